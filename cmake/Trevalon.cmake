@@ -1,0 +1,36 @@
+# trevalon_model_library(NAME SOURCES...): a model library; it may link QtCore and QtGui only.
+function(trevalon_model_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui)
+endfunction()
+
+# trevalon_ui_library(NAME SOURCES...): panels and windows of one subsystem.
+function(trevalon_ui_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC trevalon_app_panel Qt6::Widgets)
+endfunction()
+
+# trevalon_test(NAME SOURCES... LIBS libs... [GUI] [XVFB] [DBUS]): one Qt Test executable registered with CTest.
+# GUI tests run on the offscreen platform; XVFB tests need a real X server; DBUS tests a session bus.
+function(trevalon_test name)
+    cmake_parse_arguments(T "GUI;XVFB;DBUS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(cmd $<TARGET_FILE:${name}>)
+    set(env "QT_QPA_PLATFORM=offscreen")
+    if(T_XVFB)
+        set(cmd xvfb-run -a -s "-screen 0 1600x1000x24" ${cmd})
+        set(env "QT_QPA_PLATFORM=xcb")
+    endif()
+    if(T_DBUS)
+        set(cmd dbus-run-session -- ${cmd})
+    endif()
+    add_test(NAME ${name} COMMAND ${cmd})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+endfunction()

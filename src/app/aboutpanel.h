@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/model/aboutanimation.h"
+#include "app/panel.h"
+
+#include <array>
+
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+
+// A black panel that animates on the UI tick, with a centred box naming the program and its links.
+class AboutPanel final : public Panel {
+    Q_OBJECT
+public:
+    static constexpr const char* kWebAddress = "https://trevalon-player.org";
+    static constexpr const char* kContactAddress = "mailto:team@trevalon-player.org";
+
+    explicit AboutPanel(Workbench& workbench, QWidget* parent = nullptr);
+
+    void chosen() override;
+    void showInfoBox();
+    AboutAnimation::Choice tickedChoice() const;
+    QActionGroup* choices() const { return choiceGroup_; }
+
+    // The "Terms" message, lines separated by single carriage returns.
+    static QString termsText();
+    void showTerms();
+
+Q_SIGNALS:
+    void helpRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void tick();
+    void centreInfoBox();
+
+    AboutAnimation animation_;
+    QFrame* infoBox_ = nullptr;
+    QActionGroup* choiceGroup_ = nullptr;
+    std::array<QAction*, AboutAnimation::kChoiceCount> choiceActions_{};
+};

@@ -1,0 +1,34 @@
+#include "app/dialogs.h"
+#include "app/mainwindow.h"
+#include "app/theme.h"
+#include "platform/mpvengine.h"
+#include "platform/shutdownsignals.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("trevalon-player"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Trevalon Player"));
+    QApplication::setApplicationVersion(QStringLiteral("3.7"));
+    QApplication::setDesktopFileName(QStringLiteral("trevalon-player"));
+    // The tray icon keeps the program alive; it ends only through the close handler.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    if (!MpvEngine::loadedVersionMatches()) {
+        Dialogs::error(nullptr, QStringLiteral("An incorrect version of libmpv was loaded"));
+        return 1;
+    }
+    Theme::apply(app);
+
+    MpvEngine engine;
+    ShutdownSignals signals;
+    MainWindow window(QApplication::applicationDirPath(), engine);
+    QObject::connect(&signals, &ShutdownSignals::terminationRequested, &window, &MainWindow::terminate);
+    // The desktop session is ending: save everything a confirmed exit saves, without asking.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.runCloseHandler(); });
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+#include <array>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QMenuBar;
+
+// The main window's menu bar. It only builds the menus and hands out their actions; the main window
+// connects them to its operations.
+class MainMenu final : public QObject {
+    Q_OBJECT
+public:
+    explicit MainMenu(QMenuBar* bar);
+
+    // Hides or shows "Style", "Magnifying Glass", "Take Screenshot", "Snipping Tool" and "Help".
+    void applyWidth(int windowWidth);
+    bool fullMenuShown() const;
+
+    // Scale
+    QAction* scaleUp = nullptr;
+    QAction* scaleDown = nullptr;
+    // View
+    QAction* mainMenu = nullptr;
+    QAction* filePanel = nullptr;
+    QAction* fileRenamer = nullptr;
+    QAction* pseudoConsole = nullptr;
+    QAction* cpuInfo = nullptr;
+    QAction* defaultView = nullptr;
+    QAction* fullscreen = nullptr;
+    QAction* fileManager = nullptr;
+    QAction* audioPlayer = nullptr;
+    QAction* touch = nullptr;
+    // Style: "One".."Four" and the hidden "ChangeStyle"
+    std::array<QAction*, 4> styles{};
+    QAction* changeStyle = nullptr;
+    // Help
+    QAction* about = nullptr;
+    QAction* terms = nullptr;
+    QAction* helpAndShortcuts = nullptr;
+    // The top-level "++" that toggles touch mode
+    QAction* touchToggle = nullptr;
+
+private:
+    QMenu* addMenu(QMenuBar* bar, const char* objectName, const QString& title);
+    QAction* addAction(QMenu* menu, const char* objectName, const QString& text);
+
+    std::array<QMenu*, 5> narrowHidden_{};
+};

@@ -1,0 +1,336 @@
+#include "app/mainwindow.h"
+
+#include "app/aboutpanel.h"
+#include "app/chooserbar.h"
+#include "app/dialogs.h"
+#include "app/mainmenu.h"
+#include "app/model/colorvalue.h"
+#include "app/model/viewrules.h"
+#include "app/onscreenkeyboard.h"
+#include "app/statusbar.h"
+#include "app/trayicon.h"
+#include "files/filepanel.h"
+#include "games/gamespanel.h"
+#include "images/gallerypanel.h"
+#include "images/imageviewerpanel.h"
+#include "media/mediaplayerpanel.h"
+#include "text/drawnotespanel.h"
+#include "text/notespanel.h"
+#include "text/tagcloudpanel.h"
+#include "text/texteditorpanel.h"
+#include "tools/calculatorpanel.h"
+#include "tools/clipboardpanel.h"
+#include "web/internetfavoritespanel.h"
+#include "web/webbrowserpanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kUiTickMs = 16;
+constexpr int kDeferredStartMs = 1000;
+constexpr int kDefaultWidth = 1050;
+constexpr int kDefaultHeight = 810;
+constexpr int kDefaultFilePanelWidth = 220;
+} // namespace
+
+MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidget* parent)
+    : QMainWindow(parent), programFolder_(programFolder), engine_(engine) {
+    // The icons live in a static library, so its resources must be pulled in by name.
+    Q_INIT_RESOURCE(resources);
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Trevalon Player"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    setMinimumWidth(ViewRules::kMinimumWindowWidth);
+
+    uiTick_ = new QTimer(this);
+    uiTick_->setObjectName(QStringLiteral("Timer1"));
+    uiTick_->setInterval(kUiTickMs);
+    connect(uiTick_, &QTimer::timeout, this, &MainWindow::pinFullscreen);
+    deferred_ = new QTimer(this);
+    deferred_->setObjectName(QStringLiteral("Timer7"));
+    deferred_->setSingleShot(true);
+    deferred_->setInterval(kDeferredStartMs);
+    connect(deferred_, &QTimer::timeout, this, &MainWindow::deferredStart);
+
+    menu_ = new MainMenu(menuBar());
+    buildLayout();
+    buildPanels();
+    tray_ = new TrayIcon(this);
+    connectMenu();
+    connectTray();
+    startUp();
+    uiTick_->start();
+    deferred_->start();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildLayout() {
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    body_ = new QWidget(central);
+    auto* grid = new QGridLayout(body_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    splitter_ = new QSplitter(Qt::Horizontal, body_);
+    splitter_->setHandleWidth(2);
+    splitter_->setChildrenCollapsible(false);
+    filePanel_ = new FilePanel(*this, splitter_);
+    stack_ = new QStackedWidget(splitter_);
+    stack_->setObjectName(QStringLiteral("PanelStack"));
+    splitter_->addWidget(filePanel_);
+    splitter_->addWidget(stack_);
+    splitter_->setStretchFactor(1, 1);
+    chooserBar_ = new ChooserBar(body_);
+    grid->addWidget(splitter_, 1, 0);
+    grid->addWidget(chooserBar_, 1, 1);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(0, 1);
+
+    keyboard_ = new OnScreenKeyboard(central);
+    statusBar_ = new StatusBar(central);
+    column->addWidget(body_, 1);
+    column->addWidget(keyboard_);
+    column->addWidget(statusBar_);
+    setCentralWidget(central);
+
+    connect(chooserBar_, &ChooserBar::panelPressed, this, &MainWindow::choosePanel);
+    connect(chooserBar_, &ChooserBar::toggleClicked, this,
+            [this] { setChooserBarTop(!chooserBar_->isTop()); });
+    connect(statusBar_, &StatusBar::keyboardToggled, this, &MainWindow::toggleKeyboard);
+}
+
+void MainWindow::buildPanels() {
+    settingsPanel_ = new SettingsPanel(*this);
+    aboutPanel_ = new AboutPanel(*this);
+    const std::array<Panel*, kPanelCount> panels{
+        new MediaPlayerPanel(*this),
+        new ImageViewerPanel(*this),
+        new GalleryPanel(*this),
+        new TextEditorPanel(*this),
+        new NotesPanel(*this),
+        new DrawNotesPanel(*this),
+        new WebBrowserPanel(*this),
+        new InternetFavoritesPanel(*this),
+        settingsPanel_,
+        new CalculatorPanel(*this),
+        new ClipboardPanel(*this),
+        new TagCloudPanel(*this),
+        new GamesPanel(*this),
+        aboutPanel_,
+    };
+    for (Panel* p : panels) {
+        panels_[size_t(p->id())] = p;
+        stack_->addWidget(p);
+    }
+    stack_->setCurrentIndex(-1);
+    connect(settingsPanel_, &SettingsPanel::colorChanged, this, &MainWindow::onColorChanged);
+}
+
+void MainWindow::connectMenu() {
+    connect(menu_->scaleUp, &QAction::triggered, this, [this] { scale(true); });
+    connect(menu_->scaleDown, &QAction::triggered, this, [this] { scale(false); });
+    // "Main menu" stays ticked and does nothing.
+    connect(menu_->mainMenu, &QAction::triggered, menu_->mainMenu,
+            [this] { menu_->mainMenu->setChecked(true); });
+    connect(menu_->filePanel, &QAction::triggered, this, &MainWindow::toggleFilePanel);
+    connect(menu_->defaultView, &QAction::triggered, this, &MainWindow::defaultView);
+    connect(menu_->fullscreen, &QAction::toggled, this, &MainWindow::setFullscreenView);
+    connect(menu_->fileManager, &QAction::triggered, this, &MainWindow::fileManagerView);
+    connect(menu_->audioPlayer, &QAction::triggered, this, &MainWindow::audioPlayerView);
+    connect(menu_->touch, &QAction::toggled, this, &MainWindow::setTouchMode);
+    connect(menu_->touchToggle, &QAction::triggered, menu_->touch, &QAction::toggle);
+    for (int i = 0; i < 4; ++i)
+        connect(menu_->styles[size_t(i)], &QAction::triggered, this, [this, i] { applyStyle(i + 1); });
+    connect(menu_->changeStyle, &QAction::triggered, this, &MainWindow::changeStyle);
+    connect(menu_->about, &QAction::triggered, this, [this] {
+        choosePanel(PanelId::About);
+        aboutPanel_->showInfoBox();
+    });
+    connect(menu_->terms, &QAction::triggered, aboutPanel_, &AboutPanel::showTerms);
+}
+
+void MainWindow::connectTray() {
+    connect(tray_, &TrayIcon::panelRequested, this, [this](PanelId id) {
+        restoreFromTray();
+        choosePanel(id);
+    });
+    connect(tray_, &TrayIcon::restoreRequested, this, &MainWindow::restoreFromTray);
+    connect(tray_, &TrayIcon::exitRequested, this, &QWidget::close);
+}
+
+void MainWindow::setStatusLine(const QString& text) {
+    statusBar_->setText(text);
+}
+
+QString MainWindow::statusLine() const {
+    return statusBar_->text();
+}
+
+void MainWindow::showBalloon(const QString& title, const QString& text) {
+    tray_->showBalloon(title, text);
+}
+
+void MainWindow::choosePanel(PanelId id) {
+    current_ = id;
+    Panel* p = panel(id);
+    stack_->setCurrentWidget(p);
+    chooserBar_->setChecked(id);
+    p->chosen();
+}
+
+void MainWindow::choosePanelByIndex(int index) {
+    if (isValidPanelIndex(index))
+        choosePanel(static_cast<PanelId>(index));
+}
+
+void MainWindow::setChooserBarTop(bool top) {
+    auto* grid = static_cast<QGridLayout*>(body_->layout());
+    grid->removeWidget(chooserBar_);
+    if (top)
+        grid->addWidget(chooserBar_, 0, 0, 1, 2);
+    else
+        grid->addWidget(chooserBar_, 1, 1);
+    chooserBar_->setTop(top);
+}
+
+void MainWindow::setTouchMode(bool touch) {
+    touch_ = touch;
+    if (menu_->touch->isChecked() != touch)
+        menu_->touch->setChecked(touch);
+    filePanel_->setTouchMode(touch);
+    for (Panel* p : panels_)
+        p->setTouchMode(touch);
+}
+
+void MainWindow::applyStyle(int number) {
+    const ViewRules::FilePanelStyle style = ViewRules::style(number);
+    settingsPanel_->setColor(SettingsPanel::ColorKey::FileManagerBack, style.background);
+    settingsPanel_->setColor(SettingsPanel::ColorKey::FileManagerText, style.text);
+    changeStyle();
+}
+
+void MainWindow::changeStyle() {
+    filePanel_->applyStyle(settingsPanel_->color(SettingsPanel::ColorKey::FileManagerBack),
+                           settingsPanel_->color(SettingsPanel::ColorKey::FileManagerText));
+}
+
+void MainWindow::onColorChanged(SettingsPanel::ColorKey key, quint32 value) {
+    switch (key) {
+    case SettingsPanel::ColorKey::ControlPanel:
+        chooserBar_->setBackground(ColorValue::toQColor(value));
+        break;
+    case SettingsPanel::ColorKey::FileManagerText:
+    case SettingsPanel::ColorKey::FileManagerBack:
+        changeStyle();
+        break;
+    default:
+        break;
+    }
+    const MainSettings s = collectSettings();
+    for (Panel* p : panels_)
+        p->applyColors(s);
+}
+
+void MainWindow::toggleKeyboard() {
+    keyboard_->toggle();
+}
+
+void MainWindow::toggleFilePanel() {
+    const bool show = filePanel_->isHidden();
+    filePanel_->setVisible(show);
+    menu_->filePanel->setChecked(show);
+    if (show && filePanel_->width() < 30) {
+        QList<int> sizes = splitter_->sizes();
+        sizes[0] = 150;
+        splitter_->setSizes(sizes);
+    }
+}
+
+void MainWindow::centreForCurrentSize() {
+    const QRect screen = this->screen()->geometry();
+    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+}
+
+void MainWindow::defaultView() {
+    centreForCurrentSize();
+    showNormal();
+    resize(kDefaultWidth, kDefaultHeight);
+    filePanel_->show();
+    menu_->filePanel->setChecked(true);
+    splitter_->setSizes({kDefaultFilePanelWidth, qMax(0, splitter_->width() - kDefaultFilePanelWidth)});
+}
+
+void MainWindow::setFullscreenView(bool on) {
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (on) {
+        showNormal();
+        const QRect screen = this->screen()->geometry();
+        move(screen.topLeft());
+        resize(screen.size());
+    } else {
+        showNormal();
+        defaultView();
+    }
+    show();
+}
+
+void MainWindow::pinFullscreen() {
+    if (menu_->fullscreen->isChecked() && pos() != screen()->geometry().topLeft())
+        move(screen()->geometry().topLeft());
+}
+
+void MainWindow::fileManagerView() {
+    filePanel_->show();
+    menu_->filePanel->setChecked(true);
+    const int panelWidth = 800;
+    const int needed = panelWidth + chooserBar_->width();
+    if (width() < needed)
+        resize(needed + 25, height());
+    splitter_->setSizes({panelWidth, qMax(0, splitter_->width() - panelWidth)});
+}
+
+void MainWindow::audioPlayerView() {
+    if (filePanel_->isVisible())
+        toggleFilePanel();
+    resize(800, 750);
+    choosePanel(PanelId::MediaPlayer);
+}
+
+void MainWindow::scale(bool up) {
+    // Every window of the program scales by the same factor: positions, sizes and fonts.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        QFont font = w->font();
+        font.setPointSizeF(qMax(1.0, font.pointSizeF() * (up ? 1.25 : 0.8)));
+        w->setFont(font);
+        if (w->isWindow() && !w->isMaximized())
+            w->setGeometry(ViewRules::scaled(w->x(), up), ViewRules::scaled(w->y(), up),
+                           ViewRules::scaled(w->width(), up), ViewRules::scaled(w->height(), up));
+    }
+}
+
+void MainWindow::restoreFromTray() {
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    menu_->applyWidth(width());
+    rememberedSize_ = size();
+}

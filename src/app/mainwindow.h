@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/model/mainsettings.h"
+#include "app/settingspanel.h"
+#include "app/workbench.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class AboutPanel;
+class ChooserBar;
+class FilePanel;
+class MainMenu;
+class MediaEngine;
+class OnScreenKeyboard;
+class Panel;
+class QSplitter;
+class QStackedWidget;
+class QTimer;
+class StatusBar;
+class TrayIcon;
+
+// Hosts the file panel, the stack of the fourteen panels, the chooser bar, the menus, the tray icon and
+// the status line; runs start-up and shut-down. Everything else lives in the panels.
+class MainWindow final : public QMainWindow, public Workbench {
+    Q_OBJECT
+public:
+    // Runs the start-up sequence; `engine` must outlive the window.
+    MainWindow(const QString& programFolder, MediaEngine& engine, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Workbench
+    QString programFolder() const override { return programFolder_; }
+    void setStatusLine(const QString& text) override;
+    QString statusLine() const override;
+    void choosePanel(PanelId id) override;
+    PanelId currentPanel() const override { return current_; }
+    void showBalloon(const QString& title, const QString& text) override;
+    QTimer* uiTick() override { return uiTick_; }
+    QWidget* window() override { return this; }
+
+    // `PageIndex` 0..13 chooses that panel; any other value chooses none.
+    void choosePanelByIndex(int index);
+    Panel* panel(PanelId id) const { return panels_[size_t(id)]; }
+    ChooserBar* chooserBar() const { return chooserBar_; }
+    MainMenu* mainMenu() const { return menu_; }
+    FilePanel* filePanel() const { return filePanel_; }
+    const MainSettings& startSettings() const { return settings_; }
+
+    void setChooserBarTop(bool top);
+    void setTouchMode(bool touch);
+    bool touchMode() const { return touch_; }
+    void applyStyle(int number);
+    void changeStyle();
+    void toggleKeyboard();
+
+    // Shut-down without the question (SIGTERM, SIGINT, end of the desktop session).
+    void terminate();
+    // The close handler: stops the timers and the engine, writes Settings.ini and the panels' files.
+    // Runs at most once.
+    void runCloseHandler();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildPanels();
+    void connectMenu();
+    void connectTray();
+
+    // Start-up, in the order of the sequence; see mainwindow_session.cpp.
+    void startUp();
+    void startEngine();
+    void applyStartSettings();
+    void ensureFolder(const QString& path, const QString& created, const QString& failed);
+    void deferredStart();
+    MainSettings collectSettings() const;
+    bool saveSettingsFile(const class SettingsStore& store);
+
+    void onColorChanged(SettingsPanel::ColorKey key, quint32 value);
+    void toggleFilePanel();
+    void defaultView();
+    void setFullscreenView(bool on);
+    void fileManagerView();
+    void audioPlayerView();
+    void scale(bool up);
+    void restoreFromTray();
+    void centreForCurrentSize();
+    void pinFullscreen();
+
+    QString programFolder_;
+    MediaEngine& engine_;
+    MainSettings settings_;
+    PanelId current_ = PanelId::MediaPlayer;
+    bool touch_ = false;
+    bool terminating_ = false;
+    bool closeHandlerDone_ = false;
+    QSize rememberedSize_;
+
+    MainMenu* menu_ = nullptr;
+    FilePanel* filePanel_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    ChooserBar* chooserBar_ = nullptr;
+    QWidget* body_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
+    OnScreenKeyboard* keyboard_ = nullptr;
+    TrayIcon* tray_ = nullptr;
+    SettingsPanel* settingsPanel_ = nullptr;
+    AboutPanel* aboutPanel_ = nullptr;
+    std::array<Panel*, kPanelCount> panels_{};
+    QTimer* uiTick_ = nullptr;   // `Timer1`
+    QTimer* deferred_ = nullptr; // `Timer7`
+};

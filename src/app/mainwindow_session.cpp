@@ -1,0 +1,143 @@
+// Start-up and shut-down of the main window.
+#include "app/chooserbar.h"
+#include "app/dialogs.h"
+#include "app/mainmenu.h"
+#include "app/mainwindow.h"
+#include "app/model/colorvalue.h"
+#include "app/model/settingsstore.h"
+#include "app/trayicon.h"
+#include "files/filepanel.h"
+#include "platform/mediaengine.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QScreen>
+#include <QSplitter>
+#include <QTimer>
+
+namespace {
+
+QString settingsPath(const QString& programFolder) {
+    return programFolder + QStringLiteral("/Settings.ini");
+}
+
+} // namespace
+
+void MainWindow::startUp() {
+    startEngine();
+    rememberedSize_ = size();
+    centreForCurrentSize();
+    tray_->show();
+    splitter_->setSizes({220, qMax(0, splitter_->width() - 220)});
+
+    SettingsStore store = SettingsStore::open(settingsPath(programFolder_));
+    settings_ = MainSettings::read(store, programFolder_);
+    applyStartSettings();
+
+    ensureFolder(settings_.screenshotFolder(programFolder_),
+                 QStringLiteral("Screenshots folder has been created."),
+                 QStringLiteral("Could not create screenshots folder."));
+    ensureFolder(programFolder_ + QStringLiteral("/Playlists"),
+                 QStringLiteral("Playlists folder has been created."),
+                 QStringLiteral("Could not create playlists folder."));
+    saveSettingsFile(store);
+}
+
+void MainWindow::startEngine() {
+    if (engine_.start())
+        return;
+    const int code = engine_.lastErrorCode();
+    Dialogs::error(nullptr, QStringLiteral("Error initializing audio\n(Error code: %1)").arg(code));
+}
+
+void MainWindow::applyStartSettings() {
+    const MainSettings& s = settings_;
+    resize(s.programWidth, s.programHeight);
+    rememberedSize_ = size();
+    splitter_->setSizes({s.filePanelWidth, qMax(0, s.programWidth - s.filePanelWidth)});
+    centreForCurrentSize();
+    filePanel_->applySettings(s);
+    for (Panel* p : panels_) {
+        p->applySettings(s);
+        p->applyColors(s);
+    }
+    chooserBar_->setBackground(ColorValue::toQColor(s.controlPanelColor));
+    if (s.startFullscreen())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::ensureFolder(const QString& path, const QString& created, const QString& failed) {
+    if (QDir(path).exists())
+        return;
+    if (QDir().mkpath(path))
+        Dialogs::information(nullptr, created);
+    else
+        Dialogs::error(nullptr, failed);
+}
+
+bool MainWindow::saveSettingsFile(const SettingsStore& store) {
+    QString reason;
+    if (store.save(&reason))
+        return true;
+    Dialogs::error(this, QStringLiteral("Could not save the settings file \"%1\": %2\nThe program goes on; "
+                                        "changed settings are kept only until it ends.")
+                             .arg(QDir::toNativeSeparators(store.path()), reason));
+    return false;
+}
+
+void MainWindow::deferredStart() {
+    filePanel_->deferredStart();
+    changeStyle();
+    choosePanelByIndex(settings_.pageIndex);
+    if (settings_.mainPanelTop)
+        setChooserBarTop(true);
+    for (Panel* p : panels_)
+        p->deferredStart();
+}
+
+MainSettings MainWindow::collectSettings() const {
+    MainSettings s = settings_;
+    const QSize size = isMaximized() || isFullScreen() ? normalGeometry().size() : this->size();
+    s.programHeight = size.height();
+    s.programWidth = size.width();
+    s.filePanelWidth =
+        filePanel_->isVisible() ? splitter_->sizes().value(0, s.filePanelWidth) : s.filePanelWidth;
+    s.pageIndex = static_cast<int>(current_);
+    s.mainPanelTop = chooserBar_->isTop();
+    filePanel_->storeSettings(s);
+    for (Panel* p : panels_)
+        p->storeSettings(s);
+    return s;
+}
+
+void MainWindow::runCloseHandler() {
+    if (closeHandlerDone_)
+        return;
+    closeHandlerDone_ = true;
+    uiTick_->stop();
+    deferred_->stop();
+    engine_.shutDown();
+
+    SettingsStore store = SettingsStore::open(settingsPath(programFolder_));
+    collectSettings().write(store);
+    for (Panel* p : panels_)
+        p->shutDown();
+    saveSettingsFile(store);
+    tray_->hide();
+}
+
+void MainWindow::terminate() {
+    terminating_ = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!terminating_ && !closeHandlerDone_ && !Dialogs::confirm(this, QStringLiteral("Exit program?"))) {
+        event->ignore();
+        return;
+    }
+    runCloseHandler();
+    event->accept();
+    QCoreApplication::quit();
+}

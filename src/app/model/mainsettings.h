@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class SettingsStore;
+
+// Every key of section `Main` with its default, plus the pieces of other sections that start-up reads
+// and shut-down writes. Start-up fills it from the store and hands it to the panels; shut-down collects
+// it from the panels and writes it in the one fixed key order.
+struct MainSettings {
+    int programHeight = 810;
+    int programWidth = 1050;
+    int filePanelWidth = 220;
+    int directory1Height = 264;
+    int albumArt = 210;
+    int pageIndex = 0;
+    int volume = 65000 / 3;
+    QString webHome;
+    int fullscreen = 0; // any non-zero value means "Start in fullscreen"; written back as 0 or 1
+    QString directory1;
+    int bestScore = 0;
+    QString tabPos;
+    QString screenshots; // empty means "<program folder>/Screenshots"
+    bool noHint = false;
+    bool clipboard = false;
+    QString penSize = QStringLiteral("5");
+    quint32 penColor = 0x000000;
+    quint32 controlPanelColor = 0x000A0C0A;
+    quint32 fileManagerTextColor = 0xC0C0C0;
+    quint32 fileManagerBackColor = 0x000A0C0A;
+    quint32 textEditorTextColor = 0x000000;
+    quint32 textEditorBackColor = 0xFFFFFF;
+    quint32 mediaPlayerTextColor = 0xC0C0C0;
+    quint32 favoritesTextColor = 0xC0C0C0;
+    quint32 favoritesBackColor = 0x000A0C0A;
+    bool webBrowserTop = false;
+    bool mainPanelTop = false;
+    bool moveCopy = false;
+    bool displayHiddenFiles = false;
+    int fileIndex = 0;
+    int playOrder = 1;
+    int language = 1;
+    QString playlist = QStringLiteral("Main");
+
+    int playlistSelectedIndex = -1;  // written as `Playlists`/<playlist>
+    QStringList webBrowserAddresses; // key names of `WebBrowserAddresses`, read only
+    QStringList webBrowserTabs;      // `WebBrowserTabs`; written only when non-empty
+
+    bool startFullscreen() const { return fullscreen != 0; }
+    QString screenshotFolder(const QString& programFolder) const;
+
+    static MainSettings read(const SettingsStore& store, const QString& programFolder);
+    // Writes in the shut-down order; FileIndex only when above 0, WebBrowserTabs only when there are tabs.
+    void write(SettingsStore& store) const;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/model/panels.h"
+
+#include <QWidget>
+
+class Workbench;
+struct MainSettings;
+
+// One of the fourteen full-size panels. The main window calls these hooks; a panel overrides the ones
+// it needs and keeps all of its own state.
+class Panel : public QWidget {
+    Q_OBJECT
+public:
+    Panel(PanelId id, Workbench& workbench, QWidget* parent = nullptr);
+
+    PanelId id() const { return id_; }
+
+    // The panel's extra steps each time it is chosen, also when it is already the current one.
+    virtual void chosen() {}
+    // Start-up reads the settings once and hands them over; shut-down collects them back.
+    virtual void applySettings(const MainSettings&) {}
+    virtual void storeSettings(MainSettings&) const {}
+    // The colours of the Settings panel, at start and whenever the user changes one.
+    virtual void applyColors(const MainSettings&) {}
+    // The deferred start-up step, one second after the window was created.
+    virtual void deferredStart() {}
+    // The close handler, after the settings were collected: save the panel's own files.
+    virtual void shutDown() {}
+    // "Touch" on or off: larger fonts and rows for fingers.
+    virtual void setTouchMode(bool) {}
+
+protected:
+    Workbench& workbench() const { return workbench_; }
+    // For a panel whose feature has not been built yet: it shows only its name.
+    void showPanelName();
+
+private:
+    PanelId id_;
+    Workbench& workbench_;
+};

@@ -1,0 +1,123 @@
+#include "app/settingspanel.h"
+
+#include "app/dialogs.h"
+#include "app/model/colorvalue.h"
+#include "app/model/mainsettings.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+struct ColorRow {
+    const char* label;
+    const char* labelName;
+};
+
+// In the order of the panel's rows.
+constexpr ColorRow kRows[SettingsPanel::kColorCount] = {
+    {"Control Panel color", "Label81"},     {"Media player text color", "Label80"},
+    {"File manager text color", "Label78"}, {"File manager background color", "Label79"},
+    {"Text editor text color", "Label21"},  {"Text editor background color", "Label77"},
+    {"Favorites text color", "Label82"},    {"Favorites background color", "Label83"},
+};
+
+} // namespace
+
+SettingsPanel::SettingsPanel(Workbench& workbench, QWidget* parent)
+    : Panel(PanelId::Settings, workbench, parent) {
+    group_ = new QGroupBox(QStringLiteral("Settings"), this);
+    group_->setObjectName(QStringLiteral("SettingsGroup"));
+    auto* grid = new QGridLayout(group_);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(8);
+    for (int i = 0; i < kColorCount; ++i) {
+        auto* button = new QToolButton(group_);
+        button->setObjectName(QStringLiteral("ColorButton%1").arg(i + 1));
+        button->setFixedSize(40, 28);
+        const auto key = static_cast<ColorKey>(i);
+        connect(button, &QToolButton::clicked, this, [this, key] { chooseColor(key); });
+        buttons_[size_t(i)] = button;
+        auto* label = new QLabel(QLatin1String(kRows[i].label), group_);
+        label->setObjectName(QLatin1String(kRows[i].labelName));
+        grid->addWidget(button, i, 0);
+        grid->addWidget(label, i, 1);
+    }
+    noHint_ = new QCheckBox(QStringLiteral("Hide files info"), group_);
+    noHint_->setObjectName(QStringLiteral("CheckBox16"));
+    webBrowserTop_ = new QCheckBox(QStringLiteral("Browser address bar at top"), group_);
+    webBrowserTop_->setObjectName(QStringLiteral("CheckBox18"));
+    fullscreen_ = new QCheckBox(QStringLiteral("Start in fullscreen"), group_);
+    fullscreen_->setObjectName(QStringLiteral("CheckBox17"));
+    grid->addWidget(noHint_, kColorCount, 0, 1, 2);
+    grid->addWidget(webBrowserTop_, kColorCount + 1, 0, 1, 2);
+    grid->addWidget(fullscreen_, kColorCount + 2, 0, 1, 2);
+    connect(noHint_, &QCheckBox::toggled, this, &SettingsPanel::hideFilesInfoChanged);
+    connect(webBrowserTop_, &QCheckBox::clicked, this, &SettingsPanel::browserAddressBarTopChanged);
+    group_->adjustSize();
+}
+
+void SettingsPanel::applySettings(const MainSettings& s) {
+    colors_ = {s.controlPanelColor,   s.mediaPlayerTextColor, s.fileManagerTextColor, s.fileManagerBackColor,
+               s.textEditorTextColor, s.textEditorBackColor,  s.favoritesTextColor,   s.favoritesBackColor};
+    for (int i = 0; i < kColorCount; ++i)
+        showColor(static_cast<ColorKey>(i));
+    noHint_->setChecked(s.noHint);
+    webBrowserTop_->setChecked(s.webBrowserTop);
+    fullscreen_->setChecked(s.startFullscreen());
+}
+
+void SettingsPanel::storeSettings(MainSettings& s) const {
+    s.controlPanelColor = color(ColorKey::ControlPanel);
+    s.mediaPlayerTextColor = color(ColorKey::MediaPlayerText);
+    s.fileManagerTextColor = color(ColorKey::FileManagerText);
+    s.fileManagerBackColor = color(ColorKey::FileManagerBack);
+    s.textEditorTextColor = color(ColorKey::TextEditorText);
+    s.textEditorBackColor = color(ColorKey::TextEditorBack);
+    s.favoritesTextColor = color(ColorKey::FavoritesText);
+    s.favoritesBackColor = color(ColorKey::FavoritesBack);
+    s.noHint = hideFilesInfo();
+    s.webBrowserTop = browserAddressBarTop();
+    s.fullscreen = startFullscreen() ? 1 : 0;
+}
+
+bool SettingsPanel::hideFilesInfo() const {
+    return noHint_->isChecked();
+}
+
+bool SettingsPanel::browserAddressBarTop() const {
+    return webBrowserTop_->isChecked();
+}
+
+bool SettingsPanel::startFullscreen() const {
+    return fullscreen_->isChecked();
+}
+
+void SettingsPanel::setColor(ColorKey key, quint32 value) {
+    colors_[size_t(key)] = value;
+    showColor(key);
+}
+
+void SettingsPanel::chooseColor(ColorKey key) {
+    QColor color = ColorValue::toQColor(colors_[size_t(key)]);
+    if (!Dialogs::chooseColor(this, color))
+        return;
+    colors_[size_t(key)] = ColorValue::fromQColor(color);
+    showColor(key);
+    Q_EMIT colorChanged(key, colors_[size_t(key)]);
+}
+
+void SettingsPanel::showColor(ColorKey key) {
+    const QColor color = ColorValue::toQColor(colors_[size_t(key)]);
+    buttons_[size_t(key)]->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: 1px solid #808080; }").arg(color.name()));
+}
+
+void SettingsPanel::resizeEvent(QResizeEvent* event) {
+    Panel::resizeEvent(event);
+    group_->adjustSize();
+    group_->move((width() - group_->width()) / 2, (height() - group_->height()) / 2);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/panel.h"
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QToolButton;
+
+// The colour settings and three check boxes.
+class SettingsPanel final : public Panel {
+    Q_OBJECT
+public:
+    enum class ColorKey {
+        ControlPanel,
+        MediaPlayerText,
+        FileManagerText,
+        FileManagerBack,
+        TextEditorText,
+        TextEditorBack,
+        FavoritesText,
+        FavoritesBack,
+    };
+    static constexpr int kColorCount = 8;
+
+    explicit SettingsPanel(Workbench& workbench, QWidget* parent = nullptr);
+
+    void applySettings(const MainSettings& settings) override;
+    void storeSettings(MainSettings& settings) const override;
+
+    quint32 color(ColorKey key) const { return colors_[size_t(key)]; }
+    void setColor(ColorKey key, quint32 value);
+    bool hideFilesInfo() const;
+    bool browserAddressBarTop() const;
+    bool startFullscreen() const;
+
+    // Opens the colour dialog for one key; a cancelled dialog changes nothing.
+    void chooseColor(ColorKey key);
+
+Q_SIGNALS:
+    void colorChanged(SettingsPanel::ColorKey key, quint32 value);
+    void hideFilesInfoChanged(bool hide);
+    void browserAddressBarTopChanged(bool top);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showColor(ColorKey key);
+
+    QGroupBox* group_ = nullptr;
+    std::array<quint32, kColorCount> colors_{};
+    std::array<QToolButton*, kColorCount> buttons_{};
+    QCheckBox* noHint_ = nullptr;
+    QCheckBox* webBrowserTop_ = nullptr;
+    QCheckBox* fullscreen_ = nullptr;
+};

@@ -1,0 +1,5 @@
+#include "games/gamespanel.h"
+
+GamesPanel::GamesPanel(Workbench& workbench, QWidget* parent) : Panel(PanelId::Games, workbench, parent) {
+    showPanelName();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/panel.h"
+
+class GamesPanel final : public Panel {
+    Q_OBJECT
+public:
+    explicit GamesPanel(Workbench& workbench, QWidget* parent = nullptr);
+};

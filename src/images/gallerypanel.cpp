@@ -1,0 +1,6 @@
+#include "images/gallerypanel.h"
+
+GalleryPanel::GalleryPanel(Workbench& workbench, QWidget* parent)
+    : Panel(PanelId::Gallery, workbench, parent) {
+    showPanelName();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/panel.h"
+
+class GalleryPanel final : public Panel {
+    Q_OBJECT
+public:
+    explicit GalleryPanel(Workbench& workbench, QWidget* parent = nullptr);
+};

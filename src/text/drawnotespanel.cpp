@@ -1,0 +1,6 @@
+#include "text/drawnotespanel.h"
+
+DrawNotesPanel::DrawNotesPanel(Workbench& workbench, QWidget* parent)
+    : Panel(PanelId::DrawNotes, workbench, parent) {
+    showPanelName();
+}

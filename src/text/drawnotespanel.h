@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/panel.h"
+
+class DrawNotesPanel final : public Panel {
+    Q_OBJECT
+public:
+    explicit DrawNotesPanel(Workbench& workbench, QWidget* parent = nullptr);
+};

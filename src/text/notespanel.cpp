@@ -1,0 +1,5 @@
+#include "text/notespanel.h"
+
+NotesPanel::NotesPanel(Workbench& workbench, QWidget* parent) : Panel(PanelId::Notes, workbench, parent) {
+    showPanelName();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/panel.h"
+
+class NotesPanel final : public Panel {
+    Q_OBJECT
+public:
+    explicit NotesPanel(Workbench& workbench, QWidget* parent = nullptr);
+};

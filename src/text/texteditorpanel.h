@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/panel.h"
+
+class TextEditorPanel final : public Panel {
+    Q_OBJECT
+public:
+    explicit TextEditorPanel(Workbench& workbench, QWidget* parent = nullptr);
+};

@@ -1,0 +1,6 @@
+#include "tools/calculatorpanel.h"
+
+CalculatorPanel::CalculatorPanel(Workbench& workbench, QWidget* parent)
+    : Panel(PanelId::Calculator, workbench, parent) {
+    showPanelName();
+}

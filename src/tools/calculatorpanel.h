@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/panel.h"
+
+class CalculatorPanel final : public Panel {
+    Q_OBJECT
+public:
+    explicit CalculatorPanel(Workbench& workbench, QWidget* parent = nullptr);
+};

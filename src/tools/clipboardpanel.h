@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/panel.h"
+
+class ClipboardPanel final : public Panel {
+    Q_OBJECT
+public:
+    explicit ClipboardPanel(Workbench& workbench, QWidget* parent = nullptr);
+};

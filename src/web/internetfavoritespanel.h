@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/panel.h"
+
+class InternetFavoritesPanel final : public Panel {
+    Q_OBJECT
+public:
+    explicit InternetFavoritesPanel(Workbench& workbench, QWidget* parent = nullptr);
+};

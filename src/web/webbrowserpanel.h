@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/panel.h"
+
+class WebBrowserPanel final : public Panel {
+    Q_OBJECT
+public:
+    explicit WebBrowserPanel(Workbench& workbench, QWidget* parent = nullptr);
+};

@@ -12,10 +12,12 @@ function(trevalon_ui_library name)
     target_link_libraries(${name} PUBLIC trevalon_app_panel Qt6::Widgets)
 endfunction()
 
-# trevalon_test(NAME SOURCES... LIBS libs... [GUI] [XVFB] [DBUS]): one Qt Test executable registered with CTest.
-# GUI tests run on the offscreen platform; XVFB tests need a real X server; DBUS tests a session bus.
+# trevalon_test(NAME SOURCES... LIBS libs... [MODEL] [XVFB] [DBUS] [TIMEOUT s]): one Qt Test executable
+# registered with CTest. MODEL tests use model libraries only and also run under the sanitizers (label
+# "model"); the others run on the offscreen platform, XVFB ones under a real X server, DBUS ones with a
+# private session bus.
 function(trevalon_test name)
-    cmake_parse_arguments(T "GUI;XVFB;DBUS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "MODEL;XVFB;DBUS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -33,4 +35,29 @@ function(trevalon_test name)
         set(T_TIMEOUT 300)
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+    if(T_MODEL)
+        set_tests_properties(${name} PROPERTIES LABELS model)
+        add_dependencies(trevalon_model_tests ${name})
+    endif()
+endfunction()
+
+# trevalon_fuzz_target(NAME SOURCES... LIBS libs...): a libFuzzer entry point (LLVMFuzzerTestOneInput).
+# With TREVALON_FUZZ and clang it builds a real fuzzer; otherwise a driver feeds it a fixed set of
+# pseudo-random inputs and the files in tests/fuzz/corpus/NAME, and CTest runs that as a model test.
+function(trevalon_fuzz_target name)
+    cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+    if(TREVALON_FUZZ)
+        add_executable(${name} ${F_SOURCES})
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_libraries(${name} PRIVATE ${F_LIBS})
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+        return()
+    endif()
+    add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/standalone_driver.cpp)
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
+    set_tests_properties(${name} PROPERTIES LABELS model TIMEOUT 300)
+    add_dependencies(trevalon_model_tests ${name})
 endfunction()

@@ -184,7 +184,7 @@ void MainWindow::showBalloon(const QString& title, const QString& text) {
 }
 
 void MainWindow::choosePanel(PanelId id) {
-    current_ = id;
+    pageIndex_ = static_cast<int>(id);
     Panel* p = panel(id);
     stack_->setCurrentWidget(p);
     chooserBar_->setChecked(id);

@@ -35,13 +35,14 @@ public:
     void setStatusLine(const QString& text) override;
     QString statusLine() const override;
     void choosePanel(PanelId id) override;
-    PanelId currentPanel() const override { return current_; }
     void showBalloon(const QString& title, const QString& text) override;
     QTimer* uiTick() override { return uiTick_; }
     QWidget* window() override { return this; }
 
     // `PageIndex` 0..13 chooses that panel; any other value chooses none.
     void choosePanelByIndex(int index);
+    // The current panel index; it starts as read from `PageIndex` and changes only by choosing a panel.
+    int pageIndex() const { return pageIndex_; }
     Panel* panel(PanelId id) const { return panels_[size_t(id)]; }
     ChooserBar* chooserBar() const { return chooserBar_; }
     MainMenu* mainMenu() const { return menu_; }
@@ -94,7 +95,7 @@ private:
     QString programFolder_;
     MediaEngine& engine_;
     MainSettings settings_;
-    PanelId current_ = PanelId::MediaPlayer;
+    int pageIndex_ = 0;
     bool touch_ = false;
     bool terminating_ = false;
     bool closeHandlerDone_ = false;

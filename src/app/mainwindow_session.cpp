@@ -53,6 +53,7 @@ void MainWindow::startEngine() {
 
 void MainWindow::applyStartSettings() {
     const MainSettings& s = settings_;
+    pageIndex_ = s.pageIndex;
     resize(s.programWidth, s.programHeight);
     rememberedSize_ = size();
     splitter_->setSizes({s.filePanelWidth, qMax(0, s.programWidth - s.filePanelWidth)});
@@ -103,7 +104,7 @@ MainSettings MainWindow::collectSettings() const {
     s.programWidth = size.width();
     s.filePanelWidth =
         filePanel_->isVisible() ? splitter_->sizes().value(0, s.filePanelWidth) : s.filePanelWidth;
-    s.pageIndex = static_cast<int>(current_);
+    s.pageIndex = pageIndex_;
     s.mainPanelTop = chooserBar_->isTop();
     filePanel_->storeSettings(s);
     for (Panel* p : panels_)

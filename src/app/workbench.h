@@ -20,7 +20,6 @@ public:
     virtual QString statusLine() const = 0;
 
     virtual void choosePanel(PanelId id) = 0;
-    virtual PanelId currentPanel() const = 0;
 
     // A tray balloon with the information icon, or a desktop notification where there is no tray.
     virtual void showBalloon(const QString& title, const QString& text) = 0;

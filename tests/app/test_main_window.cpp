@@ -1,0 +1,254 @@
+#include "app/chooserbar.h"
+#include "app/dialogs.h"
+#include "app/mainmenu.h"
+#include "app/mainwindow.h"
+#include "app/model/settingsstore.h"
+#include "app/model/textfile.h"
+#include "app/model/viewrules.h"
+#include "platform/mpvengine.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// Answers every box and remembers what was asked.
+struct BoxRecorder {
+    QStringList texts;
+    bool answerYes = true;
+    BoxRecorder() {
+        Dialogs::setResponder([this](const Dialogs::Request& r) {
+            texts.append(r.text);
+            return Dialogs::Answer{answerYes, r.initial};
+        });
+    }
+    ~BoxRecorder() { Dialogs::setResponder({}); }
+};
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startsWithDefaultsInAnEmptyFolder();
+    void everyMainKeySurvivesARestart();
+    void unwritableFolderIsReportedAndTheProgramRuns();
+    void choosesPanelsByIndex_data();
+    void choosesPanelsByIndex();
+    void chooserBarDocksRightOrTop();
+    void narrowWindowHidesFiveMenus();
+    void touchAndStyle();
+    void exitQuestionGuardsTheCloseHandler();
+
+private:
+    MpvEngine engine_;
+};
+
+void TestMainWindow::startsWithDefaultsInAnEmptyFolder() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    QCOMPARE(w.size(), QSize(1050, 810));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Trevalon Player"));
+    QVERIFY(QDir(dir.filePath("Screenshots")).exists());
+    QVERIFY(QDir(dir.filePath("Playlists")).exists());
+    QCOMPARE(boxes.texts,
+             (QStringList{"Screenshots folder has been created.", "Playlists folder has been created."}));
+    QCOMPARE(readBytes(dir.filePath("Settings.ini")), QByteArray("\xFF\xFE", 2));
+    QCOMPARE(w.startSettings().playlist, QStringLiteral("Main"));
+    QCOMPARE(w.startSettings().volume, 21666);
+    QVERIFY(!w.chooserBar()->isTop());
+
+    // The deferred step chooses the stored panel one second later.
+    QTRY_COMPARE_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), true, 3000);
+}
+
+void TestMainWindow::everyMainKeySurvivesARestart() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("Screenshots");
+    QDir(dir.path()).mkdir("Playlists");
+    MainSettings s;
+    s.programHeight = 700;
+    s.programWidth = 900;
+    s.filePanelWidth = 250;
+    s.directory1Height = 300;
+    s.albumArt = 180;
+    s.pageIndex = 8;
+    s.volume = 40000;
+    s.directory1 = dir.path();
+    s.bestScore = 1234;
+    s.screenshots = dir.filePath("Screenshots");
+    s.noHint = true;
+    s.fullscreen = 0;
+    s.clipboard = true;
+    s.penSize = "9";
+    s.penColor = 0x00123456;
+    s.controlPanelColor = 0x00202020;
+    s.fileManagerTextColor = 0x0080FFFF;
+    s.fileManagerBackColor = 0x00000000;
+    s.textEditorTextColor = 0x00FF0000;
+    s.textEditorBackColor = 0x00EEEEEE;
+    s.mediaPlayerTextColor = 0x0000FF00;
+    s.favoritesTextColor = 0x00FFFFFF;
+    s.favoritesBackColor = 0x00010203;
+    s.webBrowserTop = true;
+    s.mainPanelTop = true;
+    s.moveCopy = true;
+    s.displayHiddenFiles = true;
+    s.playlist = "Rock";
+    s.playlistSelectedIndex = 2;
+    s.fileIndex = 3;
+    s.playOrder = 3;
+    s.language = 1;
+    SettingsStore store = SettingsStore::open(dir.filePath("Settings.ini"));
+    store.writeString("Main", "WebHome", "https://home.example/");
+    store.writeString("Main", "TabPos", "Top");
+    s.write(store);
+    store.writeString("FavDirs", "FavDir1", "/");
+    QVERIFY(store.save());
+    const QByteArray before = readBytes(store.path());
+
+    BoxRecorder boxes;
+    {
+        MainWindow w(dir.path(), engine_);
+        QVERIFY(boxes.texts.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(w.chooserBar()->isTop(), 3000);
+        QCOMPARE(w.pageIndex(), 8);
+        w.runCloseHandler();
+    }
+    QCOMPARE(readBytes(dir.filePath("Settings.ini")), before);
+}
+
+void TestMainWindow::unwritableFolderIsReportedAndTheProgramRuns() {
+    // Nobody, not even root, can create folders in /proc.
+    BoxRecorder boxes;
+    MainWindow w("/proc", engine_);
+    QVERIFY(boxes.texts.contains("Could not create screenshots folder."));
+    QVERIFY(boxes.texts.contains("Could not create playlists folder."));
+    QVERIFY(std::any_of(boxes.texts.begin(), boxes.texts.end(),
+                        [](const QString& t) { return t.contains("/proc/Settings.ini"); }));
+    QVERIFY(w.uiTick()->isActive());
+}
+
+void TestMainWindow::choosesPanelsByIndex_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("first") << 0 << "PanelMediaPlayer";
+    QTest::newRow("draw notes") << 5 << "PanelDrawNotes";
+    QTest::newRow("last") << 13 << "PanelAbout";
+    QTest::newRow("too large chooses none") << 14 << "PanelSettings";
+    QTest::newRow("negative chooses none") << -1 << "PanelSettings";
+}
+
+void TestMainWindow::choosesPanelsByIndex() {
+    QFETCH(int, index);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.choosePanel(PanelId::Settings);
+    w.choosePanelByIndex(index);
+    auto* stack = w.findChild<QStackedWidget*>("PanelStack");
+    QCOMPARE(stack->currentWidget()->objectName(), shown);
+    const int expected = index >= 0 && index < kPanelCount ? index : int(PanelId::Settings);
+    QCOMPARE(w.pageIndex(), expected);
+    QVERIFY(w.chooserBar()->button(PanelId(expected))->isChecked());
+}
+
+void TestMainWindow::chooserBarDocksRightOrTop() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Fourteen 66-pixel buttons do not fit 810 pixels: the bar makes room for its scroll bar.
+    QCOMPARE(w.chooserBar()->width(), 85);
+    w.setChooserBarTop(true);
+    w.resize(1200, 810);
+    QTRY_COMPARE(w.chooserBar()->height(), 60);
+    QVERIFY(w.chooserBar()->y() < 5);
+    w.resize(800, 810);
+    QTRY_COMPARE(w.chooserBar()->height(), 85);
+    w.setChooserBarTop(false);
+    QTRY_COMPARE(w.chooserBar()->width(), 85);
+    QTRY_VERIFY(w.chooserBar()->x() > 600);
+}
+
+void TestMainWindow::narrowWindowHidesFiveMenus() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto visible = [&](const char* name) {
+        return w.menuBar()->findChild<QMenu*>(QLatin1String(name))->menuAction()->isVisible();
+    };
+    w.resize(699, 600);
+    QTRY_VERIFY(!visible("Style1"));
+    for (const char* name : {"MagnifyingGlass1", "TakeScreenshot1", "SnippingTool1", "Help1"})
+        QVERIFY2(!visible(name), name);
+    QVERIFY(visible("View1"));
+    w.resize(700, 600);
+    QTRY_VERIFY(visible("Style1"));
+    QVERIFY(visible("Help1"));
+    w.resize(100, 600);
+    QTRY_COMPARE(w.width(), ViewRules::kMinimumWindowWidth);
+}
+
+void TestMainWindow::touchAndStyle() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.mainMenu()->touchToggle->trigger();
+    QVERIFY(w.touchMode());
+    QVERIFY(w.mainMenu()->touch->isChecked());
+    w.mainMenu()->styles[3]->trigger();
+    QVERIFY(w.touchMode());
+    auto* settings = static_cast<SettingsPanel*>(w.panel(PanelId::Settings));
+    QCOMPARE(settings->color(SettingsPanel::ColorKey::FileManagerBack), 0x00AC0204u);
+    QCOMPARE(settings->color(SettingsPanel::ColorKey::FileManagerText), 0x00FCFE54u);
+    const ViewRules::TouchMetrics on = ViewRules::touchMetrics(true);
+    const ViewRules::TouchMetrics off = ViewRules::touchMetrics(false);
+    QCOMPARE(QList<int>({on.folderTreeFont, on.fileListRow, on.folderAreaHeight, on.playlistRow}),
+             QList<int>({16, 34, 194, 30}));
+    QCOMPARE(QList<int>({off.folderTreeFont, off.fileListRow, off.folderAreaHeight, off.playlistRow}),
+             QList<int>({11, 20, 264, 21}));
+
+    // A cancelled colour dialog changes nothing; a confirmed one applies.
+    boxes.answerYes = false;
+    settings->chooseColor(SettingsPanel::ColorKey::ControlPanel);
+    QCOMPARE(settings->color(SettingsPanel::ColorKey::ControlPanel), 0x000A0C0Au);
+}
+
+void TestMainWindow::exitQuestionGuardsTheCloseHandler() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    boxes.texts.clear();
+    boxes.answerYes = false;
+    QVERIFY(!w.close());
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Exit program?")});
+    QVERIFY(w.uiTick()->isActive());
+    QCOMPARE(readBytes(dir.filePath("Settings.ini")), QByteArray("\xFF\xFE", 2));
+    boxes.answerYes = true;
+    QVERIFY(w.close());
+    QVERIFY(!w.uiTick()->isActive());
+    const SettingsStore saved = SettingsStore::open(dir.filePath("Settings.ini"));
+    QCOMPARE(saved.keys(u"Main").size(), 30); // FileIndex is written only above 0
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

@@ -134,6 +134,16 @@ void AboutPanel::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, animation_.surface());
 }
 
+void AboutPanel::showEvent(QShowEvent* event) {
+    Panel::showEvent(event);
+    workbench().needTicks(this, true);
+}
+
+void AboutPanel::hideEvent(QHideEvent* event) {
+    Panel::hideEvent(event);
+    workbench().needTicks(this, false);
+}
+
 void AboutPanel::resizeEvent(QResizeEvent* event) {
     Panel::resizeEvent(event);
     animation_.resize(size());

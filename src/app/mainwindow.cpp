@@ -68,7 +68,6 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
     connectMenu();
     connectTray();
     startUp();
-    uiTick_->start();
     deferred_->start();
 }
 
@@ -169,6 +168,21 @@ void MainWindow::connectTray() {
     });
     connect(tray_, &TrayIcon::restoreRequested, this, &MainWindow::restoreFromTray);
     connect(tray_, &TrayIcon::exitRequested, this, &QWidget::close);
+}
+
+void MainWindow::needTicks(QObject* client, bool needed) {
+    if (closeHandlerDone_)
+        return;
+    if (needed && !tickClients_.contains(client)) {
+        tickClients_.insert(client);
+        connect(client, &QObject::destroyed, this, [this, client] { needTicks(client, false); });
+    } else if (!needed && tickClients_.remove(client)) {
+        disconnect(client, &QObject::destroyed, this, nullptr);
+    }
+    if (tickClients_.isEmpty())
+        uiTick_->stop();
+    else if (!uiTick_->isActive())
+        uiTick_->start();
 }
 
 void MainWindow::setStatusLine(const QString& text) {
@@ -275,6 +289,7 @@ void MainWindow::defaultView() {
 
 void MainWindow::setFullscreenView(bool on) {
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    needTicks(this, on); // the tick pins the window to the corner while "Fullscreen" is ticked
     if (on) {
         showNormal();
         const QRect screen = this->screen()->geometry();

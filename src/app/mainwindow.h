@@ -5,6 +5,7 @@
 #include "app/workbench.h"
 
 #include <QMainWindow>
+#include <QSet>
 
 #include <array>
 
@@ -37,6 +38,7 @@ public:
     void choosePanel(PanelId id) override;
     void showBalloon(const QString& title, const QString& text) override;
     QTimer* uiTick() override { return uiTick_; }
+    void needTicks(QObject* client, bool needed) override;
     QWidget* window() override { return this; }
 
     // `PageIndex` 0..13 chooses that panel; any other value chooses none.
@@ -113,6 +115,7 @@ private:
     SettingsPanel* settingsPanel_ = nullptr;
     AboutPanel* aboutPanel_ = nullptr;
     std::array<Panel*, kPanelCount> panels_{};
-    QTimer* uiTick_ = nullptr;   // `Timer1`
+    QTimer* uiTick_ = nullptr; // `Timer1`
+    QSet<QObject*> tickClients_;
     QTimer* deferred_ = nullptr; // `Timer7`
 };

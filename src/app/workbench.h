@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QObject;
 class QTimer;
 class QWidget;
 
@@ -24,8 +25,10 @@ public:
     // A tray balloon with the information icon, or a desktop notification where there is no tray.
     virtual void showBalloon(const QString& title, const QString& text) = 0;
 
-    // `Timer1`: ticks at display rate on the UI thread while the program runs.
+    // `Timer1`: ticks at display rate on the UI thread, but only while some client needs it, so an idle
+    // program never wakes up. A client says so with needTicks(this, true) and stops with false.
     virtual QTimer* uiTick() = 0;
+    virtual void needTicks(QObject* client, bool needed) = 0;
 
     virtual QWidget* window() = 0;
 };

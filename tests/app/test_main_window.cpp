@@ -51,6 +51,7 @@ private Q_SLOTS:
     void narrowWindowHidesFiveMenus();
     void touchAndStyle();
     void exitQuestionGuardsTheCloseHandler();
+    void uiTickRunsOnlyOnDemand();
 
 private:
     MpvEngine engine_;
@@ -139,7 +140,7 @@ void TestMainWindow::unwritableFolderIsReportedAndTheProgramRuns() {
     QVERIFY(boxes.texts.contains("Could not create playlists folder."));
     QVERIFY(std::any_of(boxes.texts.begin(), boxes.texts.end(),
                         [](const QString& t) { return t.contains("/proc/Settings.ini"); }));
-    QVERIFY(w.uiTick()->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), true, 3000);
 }
 
 void TestMainWindow::choosesPanelsByIndex_data() {
@@ -237,6 +238,8 @@ void TestMainWindow::exitQuestionGuardsTheCloseHandler() {
     BoxRecorder boxes;
     MainWindow w(dir.path(), engine_);
     w.show();
+    QObject client;
+    w.needTicks(&client, true);
     boxes.texts.clear();
     boxes.answerYes = false;
     QVERIFY(!w.close());
@@ -248,6 +251,24 @@ void TestMainWindow::exitQuestionGuardsTheCloseHandler() {
     QVERIFY(!w.uiTick()->isActive());
     const SettingsStore saved = SettingsStore::open(dir.filePath("Settings.ini"));
     QCOMPARE(saved.keys(u"Main").size(), 30); // FileIndex is written only above 0
+}
+
+void TestMainWindow::uiTickRunsOnlyOnDemand() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(!w.uiTick()->isActive());
+    w.choosePanel(PanelId::About); // the animation draws on every tick while it is visible
+    QVERIFY(w.uiTick()->isActive());
+    {
+        QObject other;
+        w.needTicks(&other, true);
+        w.choosePanel(PanelId::Calculator);
+        QVERIFY(w.uiTick()->isActive());
+    }
+    QVERIFY(!w.uiTick()->isActive());
 }
 
 QTEST_MAIN(TestMainWindow)

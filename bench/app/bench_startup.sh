@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Time from process start to the main window shown (empty program folder), and CPU while idle for 10 s,
+# for the program and for a minimal Qt window measured in the same run.
+#   bench/app/bench_startup.sh [BUILD_DIR]      (runs its own Xvfb)
+set -euo pipefail
+build=$(realpath "${1:-build}")
+runs=5
+for n in $(seq 60 99); do [ -e /tmp/.X11-unix/X$n ] || break; done
+Xvfb :$n -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+export DISPLAY=:$n
+sleep 1
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# start PROGRAM TITLE: sets $ms to the milliseconds until a visible window with TITLE exists and $pid.
+start() {
+    local t0 t1
+    t0=$(date +%s%N)
+    "$1" >/dev/null 2>&1 & pid=$!
+    until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do sleep 0.005; done
+    t1=$(date +%s%N)
+    ms=$(( (t1 - t0) / 1000000 ))
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+measure() { # PROGRAM TITLE FRESH_FOLDER
+    local times=() folder
+    for _ in $(seq $runs); do
+        folder=$(mktemp -d)
+        cp "$1" "$folder/"
+        # The program's first start in an empty folder asks about the folders it made; the timing
+        # covers the window's appearance, so those boxes are made beforehand only where they would block.
+        mkdir -p "$folder/Screenshots" "$folder/Playlists"
+        start "$folder/$(basename "$1")" "$2"
+        times+=("$ms")
+        kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null || true
+        rm -rf "$folder"
+    done
+    printf '%s\n' "${times[@]}" | median
+}
+
+idle_percent() { # PROGRAM TITLE
+    local folder=$(mktemp -d) before after hz
+    cp "$1" "$folder/"; mkdir -p "$folder/Screenshots" "$folder/Playlists"
+    start "$folder/$(basename "$1")" "$2"
+    sleep 2
+    hz=$(getconf CLK_TCK)
+    before=$(ticks $pid); sleep 10; after=$(ticks $pid)
+    kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null || true
+    rm -rf "$folder"
+    awk -v d=$((after - before)) -v hz=$hz 'BEGIN {printf "%.2f", d * 100 / hz / 10}'
+}
+
+base_ms=$(measure "$build/bench/bench_hello_window" "Baseline Window")
+prog_ms=$(measure "$build/trevalon-player" "Trevalon Player")
+base_idle=$(idle_percent "$build/bench/bench_hello_window" "Baseline Window")
+prog_idle=$(idle_percent "$build/trevalon-player" "Trevalon Player")
+echo "startup_ms=$prog_ms baseline_ms=$base_ms ratio=$(awk -v a=$prog_ms -v b=$base_ms 'BEGIN {printf "%.2f", a / b}')"
+echo "idle_cpu_percent=$prog_idle baseline_idle_cpu_percent=$base_idle"

@@ -89,6 +89,8 @@ void MainWindow::buildLayout() {
     filePanel_ = new FilePanel(*this, splitter_);
     stack_ = new QStackedWidget(splitter_);
     stack_->setObjectName(QStringLiteral("PanelStack"));
+    // The file panel may take all but a sliver ("File manager" view); the panels clip when squeezed.
+    stack_->setMinimumWidth(20);
     splitter_->addWidget(filePanel_);
     splitter_->addWidget(stack_);
     splitter_->setStretchFactor(1, 1);
@@ -267,9 +269,7 @@ void MainWindow::toggleFilePanel() {
     filePanel_->setVisible(show);
     menu_->filePanel->setChecked(show);
     if (show && filePanel_->width() < 30) {
-        QList<int> sizes = splitter_->sizes();
-        sizes[0] = 150;
-        splitter_->setSizes(sizes);
+        setFilePanelWidth(150);
     }
 }
 
@@ -284,7 +284,7 @@ void MainWindow::defaultView() {
     resize(kDefaultWidth, kDefaultHeight);
     filePanel_->show();
     menu_->filePanel->setChecked(true);
-    splitter_->setSizes({kDefaultFilePanelWidth, qMax(0, splitter_->width() - kDefaultFilePanelWidth)});
+    setFilePanelWidth(kDefaultFilePanelWidth);
 }
 
 void MainWindow::setFullscreenView(bool on) {
@@ -314,7 +314,7 @@ void MainWindow::fileManagerView() {
     const int needed = panelWidth + chooserBar_->width();
     if (width() < needed)
         resize(needed + 25, height());
-    splitter_->setSizes({panelWidth, qMax(0, splitter_->width() - panelWidth)});
+    setFilePanelWidth(panelWidth);
 }
 
 void MainWindow::audioPlayerView() {
@@ -344,8 +344,24 @@ void MainWindow::restoreFromTray() {
     activateWindow();
 }
 
+void MainWindow::setFilePanelWidth(int width) {
+    // A window that is still growing applies the width once its new size has arrived.
+    pendingFilePanelWidth_ = width;
+    applyPendingFilePanelWidth();
+}
+
+void MainWindow::applyPendingFilePanelWidth() {
+    if (pendingFilePanelWidth_ <= 0)
+        return;
+    const int total = splitter_->width() - splitter_->handleWidth();
+    splitter_->setSizes({pendingFilePanelWidth_, qMax(0, total - pendingFilePanelWidth_)});
+    if (!isVisible() || total > pendingFilePanelWidth_)
+        pendingFilePanelWidth_ = 0;
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    applyPendingFilePanelWidth();
     menu_->applyWidth(width());
     rememberedSize_ = size();
 }

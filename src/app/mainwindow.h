@@ -90,6 +90,8 @@ private:
     void fileManagerView();
     void audioPlayerView();
     void scale(bool up);
+    void setFilePanelWidth(int width);
+    void applyPendingFilePanelWidth();
     void restoreFromTray();
     void centreForCurrentSize();
     void pinFullscreen();
@@ -102,6 +104,7 @@ private:
     bool terminating_ = false;
     bool closeHandlerDone_ = false;
     QSize rememberedSize_;
+    int pendingFilePanelWidth_ = 0;
 
     MainMenu* menu_ = nullptr;
     FilePanel* filePanel_ = nullptr;

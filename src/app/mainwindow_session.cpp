@@ -29,7 +29,7 @@ void MainWindow::startUp() {
     rememberedSize_ = size();
     centreForCurrentSize();
     tray_->show();
-    splitter_->setSizes({220, qMax(0, splitter_->width() - 220)});
+    setFilePanelWidth(220);
 
     SettingsStore store = SettingsStore::open(settingsPath(programFolder_));
     settings_ = MainSettings::read(store, programFolder_);
@@ -57,6 +57,7 @@ void MainWindow::applyStartSettings() {
     resize(s.programWidth, s.programHeight);
     rememberedSize_ = size();
     splitter_->setSizes({s.filePanelWidth, qMax(0, s.programWidth - s.filePanelWidth)});
+    pendingFilePanelWidth_ = 0;
     centreForCurrentSize();
     filePanel_->applySettings(s);
     for (Panel* p : panels_) {

@@ -5,10 +5,12 @@
 #include "app/model/settingsstore.h"
 #include "app/model/textfile.h"
 #include "app/model/viewrules.h"
+#include "files/filepanel.h"
 #include "platform/mpvengine.h"
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -52,6 +54,8 @@ private Q_SLOTS:
     void touchAndStyle();
     void exitQuestionGuardsTheCloseHandler();
     void uiTickRunsOnlyOnDemand();
+    void viewMenuSizesTheWindow();
+    void onScreenKeyboardTypesIntoTheFocusedControl();
 
 private:
     MpvEngine engine_;
@@ -269,6 +273,54 @@ void TestMainWindow::uiTickRunsOnlyOnDemand() {
         QVERIFY(w.uiTick()->isActive());
     }
     QVERIFY(!w.uiTick()->isActive());
+}
+
+void TestMainWindow::viewMenuSizesTheWindow() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.mainMenu()->audioPlayer->trigger();
+    QTRY_COMPARE(w.size(), QSize(800, 750));
+    QVERIFY(w.filePanel()->isHidden());
+    QVERIFY(!w.mainMenu()->filePanel->isChecked());
+    QCOMPARE(w.pageIndex(), 0);
+    w.mainMenu()->fileManager->trigger();
+    QVERIFY(w.filePanel()->isVisible());
+    QTRY_COMPARE(w.filePanel()->width(), 800);
+    QVERIFY(w.width() >= 800 + w.chooserBar()->width());
+    w.mainMenu()->defaultView->trigger();
+    QTRY_COMPARE(w.size(), QSize(1050, 810));
+    QTRY_COMPARE(w.filePanel()->width(), 220);
+}
+
+void TestMainWindow::onScreenKeyboardTypesIntoTheFocusedControl() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    auto* edit = new QLineEdit(w.panel(PanelId::Calculator));
+    w.choosePanel(PanelId::Calculator);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    edit->setFocus();
+    auto* keyboard = w.findChild<QWidget*>("Panel40");
+    QVERIFY(keyboard->isHidden());
+    w.toggleKeyboard();
+    QTRY_COMPARE(keyboard->height(), 250);
+    const QList<QToolButton*> keys = keyboard->findChildren<QToolButton*>();
+    auto key = [&](const QString& text) {
+        auto it = std::find_if(keys.begin(), keys.end(), [&](QToolButton* b) { return b->text() == text; });
+        return it == keys.end() ? nullptr : *it;
+    };
+    QVERIFY(key("q") && key("Space"));
+    key("q")->click();
+    key("Space")->click();
+    key("1")->click();
+    QCOMPARE(edit->text(), QStringLiteral("q 1"));
+    QCOMPARE(QApplication::focusWidget(), edit);
+    w.toggleKeyboard();
+    QVERIFY(keyboard->isHidden());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -14,6 +14,6 @@ namespace FolderScan {
 // set. Symbolic links to folders are not followed (they could loop); hidden files are included.
 // Returns the number of files found.
 qint64 scan(const QString& folder, const std::function<void(QStringList&&)>& sink,
-            const std::atomic_bool* cancel = nullptr, int batchSize = 2000);
+            const std::atomic_bool* cancel = nullptr, int batchSize = 5000);
 
 } // namespace FolderScan

@@ -2,6 +2,8 @@
 
 #include "app/model/textfile.h"
 
+#include <QSysInfo>
+
 namespace PlaylistFile {
 
 QList<PlaylistModel::Entry> parse(const QString& text) {
@@ -57,7 +59,17 @@ LoadResult load(const QString& path) {
 }
 
 bool save(const QString& path, const QList<PlaylistModel::Entry>& entries, QString* error) {
-    return TextFile::write(path, format(entries), error);
+    const QString text = format(entries);
+    QByteArray bytes;
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        // The same bytes TextFile::encode() gives, copied at once: big lists save in a blink.
+        bytes.reserve(2 + text.size() * 2);
+        bytes.append("\xFF\xFE", 2);
+        bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    } else {
+        bytes = TextFile::encode(text);
+    }
+    return TextFile::writeBytes(path, bytes, error);
 }
 
 } // namespace PlaylistFile

@@ -48,9 +48,15 @@ constexpr int kNormalRow = 21;
 constexpr int kTouchFont = 12;
 constexpr int kTouchRow = 30;
 
-QToolButton* makeButton(QWidget* parent, const QString& text, const QString& hint, const char* objectName) {
+QToolButton* makeButton(QWidget* parent, const QString& text, const QString& hint, const char* objectName,
+                        const char* icon = nullptr) {
     auto* b = new QToolButton(parent);
     b->setText(text);
+    if (icon) {
+        b->setIcon(QIcon(QStringLiteral(":/icons/media-%1.svg").arg(QLatin1String(icon))));
+        b->setIconSize(QSize(20, 20));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     b->setToolTip(hint);
     b->setObjectName(QLatin1String(objectName));
     b->setMinimumSize(34, 30);
@@ -170,6 +176,8 @@ void MediaPlayerPanel::buildInfoArea(QWidget* area) {
     timeLabel_->setAlignment(Qt::AlignCenter);
     meters_ = new LevelMeters(area);
     meters_->setObjectName(QStringLiteral("LevelMeters"));
+    meters_->setFixedHeight(12);
+    meters_->setMinimumWidth(170);
     bitrateLabel_ = new QLabel(area);
     bitrateLabel_->setObjectName(QStringLiteral("BitrateLabel"));
     bitrateLabel_->setAlignment(Qt::AlignCenter);
@@ -243,9 +251,10 @@ void MediaPlayerPanel::buildPlaylistArea(QWidget* area) {
     searchBox_->setObjectName(QStringLiteral("ButtonedEdit10"));
     searchBox_->setPlaceholderText(QStringLiteral("Search"));
     searchBox_->setClearButtonEnabled(true);
-    auto* down =
-        makeButton(area, QStringLiteral("\u25BC"), QStringLiteral("Search down"), "SearchDownButton");
-    auto* up = makeButton(area, QStringLiteral("\u25B2"), QStringLiteral("Search up"), "SearchUpButton");
+    auto* down = makeButton(area, QStringLiteral("\u25BC"), QStringLiteral("Search down"), "SearchDownButton",
+                            "search-down");
+    auto* up = makeButton(area, QStringLiteral("\u25B2"), QStringLiteral("Search up"), "SearchUpButton",
+                          "search-up");
     albumBox_ = new QComboBox(area);
     albumBox_->setObjectName(QStringLiteral("ComboBox6"));
     albumBox_->setMinimumWidth(160);
@@ -325,25 +334,28 @@ void MediaPlayerPanel::buildControlStrip(QWidget* strip) {
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(2);
-    auto* play = makeButton(strip, QStringLiteral("\u25B6"), QStringLiteral("Play"), "PlayButton");
-    auto* pause = makeButton(strip, QStringLiteral("\u275A\u275A"), QStringLiteral("Pause"), "PauseButton");
-    auto* stop = makeButton(strip, QStringLiteral("\u25A0"), QStringLiteral("Stop"), "StopButton");
-    auto* prev = makeButton(strip, QStringLiteral("\u23EE"), QStringLiteral("Previous"), "PreviousButton");
-    auto* next = makeButton(strip, QStringLiteral("\u23ED"), QStringLiteral("Next"), "NextButton");
-    auto* random =
-        makeButton(strip, QStringLiteral("?\u266B"), QStringLiteral("Play Random file"), "RandomFileButton");
-    auto* shuffle =
-        makeButton(strip, QStringLiteral("\u21C4"), QStringLiteral("Randomize Playlist"), "RandomizeButton");
-    auto* clear =
-        makeButton(strip, QStringLiteral("\u2715"), QStringLiteral("Clear Playlist"), "ClearPlaylistButton");
-    auto* broken = makeButton(strip, QStringLiteral("\u26D3"),
-                              QStringLiteral("Remove broken links from playlist"), "BrokenLinksButton");
+    auto* play = makeButton(strip, QStringLiteral("\u25B6"), QStringLiteral("Play"), "PlayButton", "play");
+    auto* pause =
+        makeButton(strip, QStringLiteral("\u275A\u275A"), QStringLiteral("Pause"), "PauseButton", "pause");
+    auto* stop = makeButton(strip, QStringLiteral("\u25A0"), QStringLiteral("Stop"), "StopButton", "stop");
+    auto* prev =
+        makeButton(strip, QStringLiteral("\u23EE"), QStringLiteral("Previous"), "PreviousButton", "previous");
+    auto* next = makeButton(strip, QStringLiteral("\u23ED"), QStringLiteral("Next"), "NextButton", "next");
+    auto* random = makeButton(strip, QStringLiteral("?\u266B"), QStringLiteral("Play Random file"),
+                              "RandomFileButton", "random-file");
+    auto* shuffle = makeButton(strip, QStringLiteral("\u21C4"), QStringLiteral("Randomize Playlist"),
+                               "RandomizeButton", "randomize");
+    auto* clear = makeButton(strip, QStringLiteral("\u2715"), QStringLiteral("Clear Playlist"),
+                             "ClearPlaylistButton", "clear");
+    auto* broken =
+        makeButton(strip, QStringLiteral("\u26D3"), QStringLiteral("Remove broken links from playlist"),
+                   "BrokenLinksButton", "broken-links");
     auto* history =
         makeButton(strip, QStringLiteral("Last played"), QStringLiteral("Last played"), "LastPlayedButton");
-    auto* menu =
-        makeButton(strip, QStringLiteral("\u2630"), QStringLiteral("Playlist menu"), "PlaylistMenuButton");
-    auto* hideInfo =
-        makeButton(strip, QStringLiteral("\u2195"), QStringLiteral("Hide file info"), "HideInfoButton");
+    auto* menu = makeButton(strip, QStringLiteral("\u2630"), QStringLiteral("Playlist menu"),
+                            "PlaylistMenuButton", "menu");
+    auto* hideInfo = makeButton(strip, QStringLiteral("\u2195"), QStringLiteral("Hide file info"),
+                                "HideInfoButton", "hide-info");
     for (QToolButton* b :
          {play, pause, stop, prev, next, random, shuffle, clear, broken, history, menu, hideInfo})
         buttons->addWidget(b);
@@ -372,7 +384,7 @@ void MediaPlayerPanel::buildControlStrip(QWidget* strip) {
     soundOnBox_->setToolTip(QStringLiteral("Sound on"));
     soundOnBox_->setChecked(true);
     connect(soundOnBox_, &QCheckBox::toggled, player_, &MediaPlayer::setSoundOn);
-    auto* mute = makeButton(strip, QStringLiteral("Mute"), QStringLiteral("Mute"), "MuteButton");
+    auto* mute = makeButton(strip, QStringLiteral("Mute"), QStringLiteral("Mute"), "MuteButton", "mute");
     connect(mute, &QToolButton::clicked, soundOnBox_, &QCheckBox::toggle);
     volumeGauge_ = new GaugeBar(strip);
     volumeGauge_->setObjectName(QStringLiteral("VolumeGauge"));
@@ -895,7 +907,6 @@ void MediaPlayerPanel::setTouchMode(bool touch) {
     view_->setFont(font);
     historyView_->setFont(font);
     delegate_->setRowHeight(touch ? kTouchRow : kNormalRow);
-    // Uniform row sizes are cached; a layout pass picks up the new height.
-    view_->reset();
-    view_->doItemsLayout();
+    // Uniform row sizes are cached; the delegate's notice makes the view lay out again.
+    Q_EMIT delegate_->sizeHintChanged(list_->index(0));
 }

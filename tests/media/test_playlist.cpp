@@ -388,6 +388,7 @@ void TestPlaylist::junkLines() {
 
 void TestPlaylist::namedPlaylists() {
     QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", dir.filePath("xdg").toLocal8Bit()); // the trash of the test, not the user's
     NamedPlaylists lists(dir.path());
     QString error;
     QVERIFY(lists.list().isEmpty());

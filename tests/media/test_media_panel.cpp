@@ -8,6 +8,7 @@
 #include "media/mediaplayerpanel.h"
 #include "media/model/playlistmodel.h"
 #include "media/playlistview.h"
+#include "media_fakes.h"
 #include "platform/mpvengine.h"
 
 #include <QFile>
@@ -21,32 +22,6 @@
 #include <QToolButton>
 
 namespace {
-
-class FakeWorkbench final : public Workbench {
-public:
-    explicit FakeWorkbench(const QString& folder) : folder_(folder) {
-        tick_.setInterval(16);
-        tick_.start();
-    }
-    QString programFolder() const override { return folder_; }
-    void setStatusLine(const QString& text) override { status_ = text; }
-    QString statusLine() const override { return status_; }
-    void choosePanel(PanelId) override {}
-    PanelId currentPanel() const override { return PanelId::MediaPlayer; }
-    void showBalloon(const QString& title, const QString& text) override {
-        balloons.append(title + "|" + text);
-    }
-    QTimer* uiTick() override { return &tick_; }
-    QWidget* window() override { return &window_; }
-
-    QStringList balloons;
-
-private:
-    QString folder_;
-    QString status_;
-    QTimer tick_;
-    QWidget window_;
-};
 
 bool tone(const QString& path, double seconds, int frequency) {
     QProcess p;

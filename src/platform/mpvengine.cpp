@@ -16,6 +16,8 @@ constexpr const char* metersFilter =
     "@meters:lavfi=[astats=metadata=1:reset=1:measure_perchannel=Peak_level:measure_overall=none]";
 // Nobody has asked for levels for this long: take the filter out again.
 constexpr qint64 metersIdleMs = 2000;
+// Reply id of the level readings, apart from the table of observed properties.
+constexpr uint64_t metersReplyId = 1000;
 
 // What differs between the kinds of item is data, not code paths.
 struct KindProfile {
@@ -174,6 +176,7 @@ void MpvEngine::load(const QString& path, Kind kind) {
     entryId_ = -1;
     stopped_ = false;
     seeking_ = false;
+    meterLevels_.reset();
     pendingSeek_.reset();
     length_ = position_ = 0;
     fileSize_ = 0;
@@ -286,38 +289,38 @@ void MpvEngine::setMeters(bool on) const {
     metersOn_ = on;
     const char* chain = on ? metersFilter : "";
     mpv_set_property_async(handle_, 0, "af", MPV_FORMAT_STRING, &chain);
+    // Followed, not read on each tick: mpv hands over each new reading as it passes the filter.
+    if (on)
+        mpv_observe_property(handle_, metersReplyId, "af-metadata/meters", MPV_FORMAT_NODE);
+    else
+        mpv_unobserve_property(handle_, metersReplyId);
 }
 
 std::optional<MediaEngine::Levels> MpvEngine::levels() const {
     lastLevelsAsk_.start();
     if (item_ != Item::Loaded || state_ != State::Playing)
         return std::nullopt;
-    if (!metersOn_) {
-        setMeters(true);
-        return std::nullopt;
+    setMeters(true);
+    return meterLevels_;
+}
+
+void MpvEngine::applyMeters(const mpv_node* node) {
+    meterLevels_.reset();
+    if (!node || node->format != MPV_FORMAT_NODE_MAP)
+        return;
+    const char* left = nullptr;
+    const char* right = nullptr;
+    for (int i = 0; i < node->u.list->num; ++i) {
+        const mpv_node& value = node->u.list->values[i];
+        if (value.format != MPV_FORMAT_STRING)
+            continue;
+        if (std::strcmp(node->u.list->keys[i], "lavfi.astats.1.Peak_level") == 0)
+            left = value.u.string;
+        else if (std::strcmp(node->u.list->keys[i], "lavfi.astats.2.Peak_level") == 0)
+            right = value.u.string;
     }
-    mpv_node node{};
-    if (mpv_get_property(handle_, "af-metadata/meters", MPV_FORMAT_NODE, &node) < 0)
-        return std::nullopt;
-    std::optional<Levels> result;
-    if (node.format == MPV_FORMAT_NODE_MAP) {
-        const char* left = nullptr;
-        const char* right = nullptr;
-        for (int i = 0; i < node.u.list->num; ++i) {
-            const mpv_node& value = node.u.list->values[i];
-            if (value.format != MPV_FORMAT_STRING)
-                continue;
-            if (std::strcmp(node.u.list->keys[i], "lavfi.astats.1.Peak_level") == 0)
-                left = value.u.string;
-            else if (std::strcmp(node.u.list->keys[i], "lavfi.astats.2.Peak_level") == 0)
-                right = value.u.string;
-        }
-        if (left) {
-            result = Levels{toLevel(left), toLevel(right ? right : left)};
-        }
-    }
-    mpv_free_node_contents(&node);
-    return result;
+    if (left)
+        meterLevels_ = Levels{toLevel(left), toLevel(right ? right : left)}; // mono: both meters alike
 }
 
 void MpvEngine::updateState() {
@@ -427,6 +430,11 @@ void MpvEngine::handleEvent(const mpv_event& event) {
         break;
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
+        if (event.reply_userdata == metersReplyId) {
+            applyMeters(property->format == MPV_FORMAT_NODE ? static_cast<const mpv_node*>(property->data)
+                                                            : nullptr);
+            break;
+        }
         if (event.reply_userdata < std::size(observed_)) {
             const ObservedProperty& row = observed_[event.reply_userdata];
             observed_[event.reply_userdata].apply(*this,

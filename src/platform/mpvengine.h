@@ -8,6 +8,7 @@
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_node;
 
 // The engine over libmpv's client API. mpv runs on its own threads; its events are drained on the UI
 // thread after mpv's wake-up callback queues a call, so every signal arrives on the UI thread.
@@ -57,6 +58,7 @@ private:
     void setPaused(bool paused);
     void command(std::initializer_list<const char*> args);
     void setMeters(bool on) const;
+    void applyMeters(const mpv_node* node);
     void readLoadedFacts();
 
     mpv_handle* handle_ = nullptr;
@@ -86,4 +88,5 @@ private:
     // The level filter costs CPU, so it runs only while levels() is being asked for.
     mutable bool metersOn_ = false;
     mutable QElapsedTimer lastLevelsAsk_;
+    std::optional<Levels> meterLevels_;
 };

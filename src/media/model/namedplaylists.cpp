@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 const QString kSection = QStringLiteral("Playlists");
@@ -107,7 +108,13 @@ bool NamedPlaylists::remove(const QString& name, QString* error) const {
         return false;
     }
     QFile file(pathOf(name));
-    if (!file.moveToTrash() && !file.remove()) {
+    // Trash only into a real trash folder: without one, moveToTrash() may drop the file into the
+    // working folder instead.
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    const bool haveTrash =
+        QDir().mkpath(trash + QStringLiteral("/files")) && QDir().mkpath(trash + QStringLiteral("/info"));
+    if (!(haveTrash && file.moveToTrash()) && !file.remove()) {
         if (error)
             *error = file.errorString();
         return false;

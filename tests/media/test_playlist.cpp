@@ -446,12 +446,14 @@ void TestPlaylist::folderScanIsDepthFirst() {
     touch(dir.filePath("top/a/deeper/2.mp3"));
     touch(dir.filePath("top/b.mp3"));
     touch(dir.filePath("top/.hidden.mp3"));
+    touch(dir.filePath("top/Ünïcode/ä.mp3"));
     QVERIFY(QFile::link(dir.filePath("top"), dir.filePath("top/a/loop")));
     QStringList got;
     const qint64 n = FolderScan::scan(
         dir.filePath("top"), [&](QStringList&& batch) { got += batch; }, nullptr, 2);
-    QCOMPARE(n, 4);
-    QCOMPARE(got.size(), 4);
+    QCOMPARE(n, 5);
+    QCOMPARE(got.size(), 5);
+    QVERIFY(got.contains(dir.filePath("top/Ünïcode/ä.mp3")));
     // Whatever the directory order, a folder's files are contiguous with its subfolders' files.
     const int one = int(got.indexOf(dir.filePath("top/a/1.mp3")));
     const int two = int(got.indexOf(dir.filePath("top/a/deeper/2.mp3")));

@@ -2,12 +2,30 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 
 namespace FolderScan {
 
 namespace {
+
+// `dir` followed by the file system's `name`, in one allocation when the name is plain ASCII.
+QString joined(const QString& dir, const char* name) {
+    const size_t n = std::strlen(name);
+    QString path(dir.size() + qsizetype(n), Qt::Uninitialized);
+    QChar* out = path.data();
+    std::copy(dir.constBegin(), dir.constEnd(), out);
+    out += dir.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x80)
+            return dir + QFile::decodeName(name);
+        out[i] = QChar(char16_t(c));
+    }
+    return path;
+}
 
 struct Scanner {
     const std::function<void(QStringList&&)>& sink;
@@ -51,11 +69,11 @@ struct Scanner {
                 isFile = true; // fifos and devices are listed too; the refresh filters by name
             }
             if (isDir) {
-                walk(dir + QFile::decodeName(name) + u'/', native + name + '/', depth + 1);
+                walk(joined(dir, name) + u'/', native + name + '/', depth + 1);
                 if (cancelled())
                     break;
             } else if (isFile) {
-                batch.append(dir + QFile::decodeName(name));
+                batch.append(joined(dir, name));
                 ++found;
                 if (batch.size() >= batchSize)
                     flush();

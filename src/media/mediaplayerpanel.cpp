@@ -570,6 +570,7 @@ void MediaPlayerPanel::onEngineState() {
                 Qt::UniqueConnection);
     } else {
         disconnect(workbench().uiTick(), &QTimer::timeout, this, &MediaPlayerPanel::onTick);
+        drawnElapsed_ = -1;
         onTick(); // show where it stopped
         levels_.reset();
         meters_->setLevels(0, 0);
@@ -592,10 +593,11 @@ void MediaPlayerPanel::onTick() {
     // Nothing is drawn that nobody sees.
     if (!isVisible() || window()->isMinimized())
         return;
-    progress_->setValue(elapsed);
-    const QString time = MediaTime::display(elapsed, total);
-    if (timeLabel_->text() != time)
-        timeLabel_->setText(time);
+    if (elapsed != drawnElapsed_) {
+        drawnElapsed_ = elapsed;
+        progress_->setValue(elapsed);
+        timeLabel_->setText(MediaTime::display(elapsed, total));
+    }
     if (kind != Engine::Video) {
         const auto level = engine_.levels();
         levels_.step(level ? std::optional(std::pair{level->left, level->right}) : std::nullopt);
@@ -605,6 +607,7 @@ void MediaPlayerPanel::onTick() {
 
 void MediaPlayerPanel::onStarted() {
     shownElapsed_ = -1;
+    drawnElapsed_ = -1;
     progress_->setMaximum(player_->totalSeconds());
     progress_->setValue(0);
     timeLabel_->setText(MediaTime::display(0, player_->totalSeconds()));

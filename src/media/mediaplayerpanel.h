@@ -153,7 +153,8 @@ private:
 
     // Tick state: only what changed is redrawn.
     bool ticking_ = false;
-    qint64 shownElapsed_ = -1;
+    qint64 shownElapsed_ = -1; // in the window caption
+    qint64 drawnElapsed_ = -1; // in the time display and the progress bar
     LevelMeter levels_;
 
     // Folder scans run one at a time on a worker thread.

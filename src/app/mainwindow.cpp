@@ -117,7 +117,7 @@ void MainWindow::buildPanels() {
     settingsPanel_ = new SettingsPanel(*this);
     aboutPanel_ = new AboutPanel(*this);
     const std::array<Panel*, kPanelCount> panels{
-        new MediaPlayerPanel(*this),
+        new MediaPlayerPanel(*this, engine_),
         new ImageViewerPanel(*this),
         new GalleryPanel(*this),
         new TextEditorPanel(*this),

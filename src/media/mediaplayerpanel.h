@@ -1,9 +1,167 @@
 #pragma once
 
 #include "app/panel.h"
+#include "media/model/levelmeter.h"
 
+#include <QFuture>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+class GaugeBar;
+class LevelMeters;
+class MediaEngine;
+class MediaPlayer;
+class NamedPlaylists;
+class PlayerControl;
+class PlaylistDelegate;
+class PlaylistModel;
+class PlaylistView;
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QRadioButton;
+class QStringListModel;
+class QToolButton;
+
+// The media player: the playlist with its named playlists, the information area with album art, and
+// the control strip. Other panels reach it through addPaths(), addFolder() and playFile().
 class MediaPlayerPanel final : public Panel {
     Q_OBJECT
 public:
-    explicit MediaPlayerPanel(Workbench& workbench, QWidget* parent = nullptr);
+    MediaPlayerPanel(Workbench& workbench, MediaEngine& engine, QWidget* parent = nullptr);
+    ~MediaPlayerPanel() override;
+
+    // Appends the files in order, then refreshes the playlist.
+    void addPaths(const QStringList& paths);
+    // Appends every file below `folder` (recursive), scanning off the UI thread; the window stays usable.
+    void addFolder(const QString& folder);
+    // Plays `path`; `index` is its playlist entry or -1 for a file from outside the playlist.
+    void playFile(const QString& path, int index);
+    // What the desktop's media controls and the hotkeys drive.
+    PlayerControl& playerControl();
+    MediaPlayer& player() { return *player_; }
+    PlaylistModel& playlist() { return *list_; }
+
+    QString playlistName() const { return playlistName_; }
+    bool isAddingFolder() const { return scanRunning_; }
+
+    // Named playlists.
+    void listPlaylists();
+    void loadPlaylist();
+    void switchPlaylist(const QString& name);
+    void createPlaylist();
+    void deletePlaylist();
+
+    // Panel
+    void applySettings(const MainSettings& settings) override;
+    void storeSettings(MainSettings& settings) const override;
+    void applyColors(const MainSettings& settings) override;
+    void deferredStart() override;
+    void shutDown() override;
+    void setTouchMode(bool touch) override;
+
+Q_SIGNALS:
+    // "Find on Internet" on an information field.
+    void webSearchRequested(const QString& text);
+    // A folder scan ended (also when cancelled).
+    void folderAdded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildInfoArea(QWidget* area);
+    void buildPlaylistArea(QWidget* area);
+    void buildControlStrip(QWidget* strip);
+    void buildContextMenu();
+
+    void onTick();
+    void onEngineState();
+    void onStarted();
+    void showArt();
+    void updatePlayedLabels();
+    void updateOptionControls();
+    void updateVolumeGauge(int volume);
+    void setArtSide(int side);
+
+    bool saveCurrentPlaylist(bool storePosition);
+    void loadPlaylistFile(bool clearWhenMissing);
+    void cancelScans();
+    void startNextScan();
+
+    void removeSelected();
+    void clearPlaylist();
+    void removeBrokenLinks();
+    void moveEntry(int from, int to);
+    void search(int step);
+    void openSelected(int how);
+    void showShortcutHelp();
+
+    MediaEngine& engine_;
+    PlaylistModel* list_ = nullptr;
+    MediaPlayer* player_ = nullptr;
+    std::unique_ptr<NamedPlaylists> named_;
+    QString playlistName_;
+
+    // Information area
+    QWidget* infoArea_ = nullptr;
+    QLineEdit* artistField_ = nullptr;
+    QLineEdit* titleField_ = nullptr;
+    QLineEdit* albumField_ = nullptr;
+    QLineEdit* yearField_ = nullptr;
+    QLineEdit* genreField_ = nullptr;
+    QLineEdit* commentField_ = nullptr;
+    QLabel* timeLabel_ = nullptr;
+    QLabel* bitrateLabel_ = nullptr;
+    LevelMeters* meters_ = nullptr;
+    QLabel* lastPlayedLabel_ = nullptr;
+    QLabel* filesPlayedLabel_ = nullptr;
+    QLabel* artLabel_ = nullptr;
+    int artSide_ = 210;
+
+    // Playlist area
+    PlaylistView* view_ = nullptr;
+    PlaylistDelegate* delegate_ = nullptr;
+    QListView* historyView_ = nullptr;
+    QStringListModel* history_ = nullptr;
+    QComboBox* chooser_ = nullptr;
+    QLabel* playlistLabel_ = nullptr;
+    QLineEdit* searchBox_ = nullptr;
+    QComboBox* albumBox_ = nullptr;
+    QLabel* countersLabel_ = nullptr;
+    QLabel* progressLabel_ = nullptr;
+    QMenu* contextMenu_ = nullptr;
+
+    // Control strip
+    GaugeBar* progress_ = nullptr;
+    GaugeBar* volumeGauge_ = nullptr;
+    QCheckBox* soundOnBox_ = nullptr;
+    QRadioButton* orderButtons_[3] = {};
+    QAction* orderActions_[3] = {};
+    QCheckBox* randomBox_ = nullptr;
+    QAction* randomAction_ = nullptr;
+    QCheckBox* repeatBox_ = nullptr;
+    QCheckBox* trayInfoBox_ = nullptr;
+    QCheckBox* showArtBox_ = nullptr;
+
+    // Tick state: only what changed is redrawn.
+    bool ticking_ = false;
+    qint64 shownElapsed_ = -1; // in the window caption
+    qint64 drawnElapsed_ = -1; // in the time display and the progress bar
+    LevelMeter levels_;
+
+    // Folder scans run one at a time on a worker thread.
+    QStringList pendingFolders_;
+    bool scanRunning_ = false;
+    quint64 scanGeneration_ = 0;
+    qint64 scanFound_ = 0;
+    std::atomic_bool cancelScan_{false};
+    QFuture<void> scan_;
 };

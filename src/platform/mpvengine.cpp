@@ -1,8 +1,78 @@
 #include "platform/mpvengine.h"
 
+#include <QPointer>
+
 #include <mpv/client.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Peak levels per channel, measured on the decoded audio before the volume is applied.
+constexpr const char* metersFilter =
+    "@meters:lavfi=[astats=metadata=1:reset=1:measure_perchannel=Peak_level:measure_overall=none]";
+// Nobody has asked for levels for this long: take the filter out again.
+constexpr qint64 metersIdleMs = 2000;
+// Reply id of the level readings, apart from the table of observed properties.
+constexpr uint64_t metersReplyId = 1000;
+
+// What differs between the kinds of item is data, not code paths.
+struct KindProfile {
+    const char* video; // the `vid` track choice
+};
+KindProfile profileOf(MediaEngine::Kind kind) {
+    switch (kind) {
+    case MediaEngine::Kind::Video:
+        return {"auto"};
+    case MediaEngine::Kind::AudioFile:
+    case MediaEngine::Kind::Module:
+    case MediaEngine::Kind::CdTrack:
+        break;
+    }
+    return {"no"};
+}
+
+int toLevel(const char* decibels) {
+    if (!decibels)
+        return 0;
+    const double db = std::strtod(decibels, nullptr);
+    if (std::isnan(db))
+        return 0;
+    const double linear = std::pow(10.0, db / 20.0);
+    return static_cast<int>(std::lround(std::clamp(linear, 0.0, 1.0) * 32768.0));
+}
+
+} // namespace
+
+// One row per property we follow; the index is the observation's reply id.
+struct MpvEngine::ObservedProperty {
+    const char* name;
+    mpv_format format;
+    void (*apply)(MpvEngine& engine, const void* value); // value is null when the property is unavailable
+};
+
+const MpvEngine::ObservedProperty MpvEngine::observed_[] = {
+    {"pause", MPV_FORMAT_FLAG,
+     [](MpvEngine& e, const void* v) { e.paused_ = v && *static_cast<const int*>(v); }},
+    {"paused-for-cache", MPV_FORMAT_FLAG,
+     [](MpvEngine& e, const void* v) { e.stalled_ = v && *static_cast<const int*>(v); }},
+    {"duration", MPV_FORMAT_DOUBLE,
+     [](MpvEngine& e, const void* v) {
+         if (v && e.item_ == Item::Loaded)
+             e.length_ = *static_cast<const double*>(v);
+     }},
+    {"time-pos", MPV_FORMAT_DOUBLE,
+     [](MpvEngine& e, const void* v) {
+         // While halted or seeking, mpv may still report the old place; ours is the truth then.
+         if (v && e.item_ == Item::Loaded && !e.stopped_ && !e.seeking_)
+             e.position_ = std::max(0.0, *static_cast<const double*>(v));
+         if (e.metersOn_ && e.lastLevelsAsk_.elapsed() > metersIdleMs)
+             e.setMeters(false);
+     }},
+};
 
 MpvEngine::MpvEngine(QObject* parent) : MediaEngine(parent) {}
 
@@ -33,6 +103,7 @@ bool MpvEngine::start() {
     set("audio-fallback-to-null", "yes");
     set("input-default-bindings", "no");
     set("ytdl", "no");
+    set("volume", QByteArray::number(mpvVolume(volume_), 'f', 3).constData());
     const int rc = mpv_initialize(handle);
     if (rc < 0) {
         lastError_ = rc;
@@ -41,16 +112,338 @@ bool MpvEngine::start() {
     }
     handle_ = handle;
     lastError_ = 0;
+    for (std::size_t i = 0; i < std::size(observed_); ++i)
+        mpv_observe_property(handle_, i, observed_[i].name, observed_[i].format);
+    wakeupQueued_ = false;
+    mpv_set_wakeup_callback(
+        handle_,
+        [](void* context) {
+            // Runs on one of mpv's threads: only queue a drain, at most one at a time.
+            auto* engine = static_cast<MpvEngine*>(context);
+            if (!engine->wakeupQueued_.exchange(true))
+                QMetaObject::invokeMethod(engine, &MpvEngine::drainEvents, Qt::QueuedConnection);
+        },
+        this);
     return true;
 }
 
 void MpvEngine::shutDown() {
     if (!handle_)
         return;
+    mpv_set_wakeup_callback(handle_, nullptr, nullptr);
     mpv_terminate_destroy(handle_);
     handle_ = nullptr;
+    item_ = Item::None;
+    entryId_ = -1;
+    metersOn_ = false;
+    updateState();
 }
 
 QString MpvEngine::errorText(int code) const {
     return QString::fromUtf8(mpv_error_string(code));
+}
+
+double MpvEngine::mpvVolume(int volume) {
+    // mpv's volume scale is cubic; ours is linear amplitude like a wave output's.
+    return 100.0 * std::cbrt(std::clamp(volume, 0, 65000) / 65000.0);
+}
+
+void MpvEngine::command(std::initializer_list<const char*> args) {
+    if (!handle_)
+        return;
+    std::vector<const char*> list(args);
+    list.push_back(nullptr);
+    mpv_command_async(handle_, 0, list.data());
+}
+
+void MpvEngine::setPaused(bool paused) {
+    paused_ = paused;
+    if (!handle_)
+        return;
+    int flag = paused ? 1 : 0;
+    mpv_set_property_async(handle_, 0, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvEngine::failLater(int code) {
+    lastError_ = code;
+    QMetaObject::invokeMethod(
+        this, [this, code] { Q_EMIT loadFailed(code, errorText(code)); }, Qt::QueuedConnection);
+}
+
+void MpvEngine::load(const QString& path, Kind kind) {
+    endedPath_.clear();
+    item_ = Item::None;
+    entryId_ = -1;
+    stopped_ = false;
+    seeking_ = false;
+    meterLevels_.reset();
+    pendingSeek_.reset();
+    length_ = position_ = 0;
+    fileSize_ = 0;
+    if (!handle_) {
+        updateState();
+        failLater(MPV_ERROR_UNINITIALIZED);
+        return;
+    }
+    path_ = path;
+    kind_ = kind;
+    // Synchronous, like the load itself: requests queued earlier must not land on the new item.
+    mpv_set_property_string(handle_, "vid", profileOf(kind).video);
+    mpv_set_property_string(handle_, "pause", "no");
+    paused_ = false;
+
+    const QByteArray file = path.toUtf8();
+    const char* args[] = {"loadfile", file.constData(), "replace", nullptr};
+    mpv_node result{};
+    const int rc = mpv_command_ret(handle_, args, &result);
+    if (rc < 0) {
+        updateState();
+        failLater(rc);
+        return;
+    }
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i) {
+            if (std::strcmp(result.u.list->keys[i], "playlist_entry_id") == 0 &&
+                result.u.list->values[i].format == MPV_FORMAT_INT64)
+                entryId_ = result.u.list->values[i].u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+    item_ = Item::Loading;
+    updateState();
+}
+
+void MpvEngine::unload() {
+    endedPath_.clear();
+    if (item_ != Item::None && handle_) {
+        // Synchronous, so that it cannot overtake a load that follows at once.
+        const char* args[] = {"stop", nullptr};
+        mpv_command(handle_, args);
+    }
+    item_ = Item::None;
+    entryId_ = -1;
+    stopped_ = false;
+    pendingSeek_.reset();
+    length_ = position_ = 0;
+    fileSize_ = 0;
+    updateState();
+}
+
+void MpvEngine::play() {
+    if (item_ == Item::None) {
+        // After a natural end, Play starts the item over.
+        if (!endedPath_.isEmpty()) {
+            const QString path = endedPath_;
+            load(path, kind_);
+        }
+        return;
+    }
+    stopped_ = false;
+    setPaused(false);
+    updateState();
+}
+
+void MpvEngine::pause() {
+    if (item_ == Item::None || stopped_)
+        return;
+    setPaused(true);
+    updateState();
+}
+
+void MpvEngine::stop() {
+    if (item_ == Item::None)
+        return;
+    stopped_ = true;
+    setPaused(true);
+    seek(0);
+    updateState();
+}
+
+void MpvEngine::seek(double seconds) {
+    if (item_ == Item::None || !std::isfinite(seconds))
+        return;
+    seconds = std::max(0.0, seconds);
+    if (length_ > 0)
+        seconds = std::min(seconds, length_);
+    position_ = seconds;
+    if (item_ == Item::Loading) {
+        pendingSeek_ = seconds;
+        return;
+    }
+    seeking_ = true;
+    const QByteArray target = QByteArray::number(seconds, 'f', 3);
+    command({"seek", target.constData(), "absolute+exact"});
+}
+
+void MpvEngine::setVolume(int volume) {
+    volume_ = std::clamp(volume, 0, 65000);
+    if (!handle_)
+        return;
+    double value = mpvVolume(volume_);
+    mpv_set_property_async(handle_, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvEngine::setMeters(bool on) const {
+    if (!handle_ || metersOn_ == on)
+        return;
+    metersOn_ = on;
+    const char* chain = on ? metersFilter : "";
+    mpv_set_property_async(handle_, 0, "af", MPV_FORMAT_STRING, &chain);
+    // Followed, not read on each tick: mpv hands over each new reading as it passes the filter.
+    if (on)
+        mpv_observe_property(handle_, metersReplyId, "af-metadata/meters", MPV_FORMAT_NODE);
+    else
+        mpv_unobserve_property(handle_, metersReplyId);
+}
+
+std::optional<MediaEngine::Levels> MpvEngine::levels() const {
+    lastLevelsAsk_.start();
+    if (item_ != Item::Loaded || state_ != State::Playing)
+        return std::nullopt;
+    setMeters(true);
+    return meterLevels_;
+}
+
+void MpvEngine::applyMeters(const mpv_node* node) {
+    meterLevels_.reset();
+    if (!node || node->format != MPV_FORMAT_NODE_MAP)
+        return;
+    const char* left = nullptr;
+    const char* right = nullptr;
+    for (int i = 0; i < node->u.list->num; ++i) {
+        const mpv_node& value = node->u.list->values[i];
+        if (value.format != MPV_FORMAT_STRING)
+            continue;
+        if (std::strcmp(node->u.list->keys[i], "lavfi.astats.1.Peak_level") == 0)
+            left = value.u.string;
+        else if (std::strcmp(node->u.list->keys[i], "lavfi.astats.2.Peak_level") == 0)
+            right = value.u.string;
+    }
+    if (left)
+        meterLevels_ = Levels{toLevel(left), toLevel(right ? right : left)}; // mono: both meters alike
+}
+
+void MpvEngine::updateState() {
+    State now = State::Playing;
+    if (item_ == Item::None || stopped_)
+        now = State::Stopped;
+    else if (paused_)
+        now = State::Paused;
+    else if (stalled_)
+        now = State::Stalled;
+    if (now == state_)
+        return;
+    state_ = now;
+    Q_EMIT stateChanged(now);
+}
+
+void MpvEngine::drainEvents() {
+    wakeupQueued_ = false;
+    // A slot may open a modal box whose event loop calls us again: finish the outer round first.
+    if (draining_) {
+        drainAgain_ = true;
+        return;
+    }
+    QPointer<MpvEngine> self(this);
+    draining_ = true;
+    do {
+        drainAgain_ = false;
+        while (self && handle_) {
+            mpv_event* event = mpv_wait_event(handle_, 0);
+            if (event->event_id == MPV_EVENT_NONE)
+                break;
+            handleEvent(*event);
+        }
+    } while (self && handle_ && drainAgain_);
+    if (self)
+        draining_ = false;
+}
+
+void MpvEngine::readLoadedFacts() {
+    double duration = 0;
+    if (mpv_get_property(handle_, "duration", MPV_FORMAT_DOUBLE, &duration) >= 0 && duration > 0)
+        length_ = duration;
+    int64_t size = 0;
+    if (mpv_get_property(handle_, "file-size", MPV_FORMAT_INT64, &size) >= 0 && size > 0)
+        fileSize_ = size;
+}
+
+// Handles one event; the event's memory belongs to mpv and is not touched after a signal goes out,
+// since a slot may shut the engine down.
+void MpvEngine::handleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE: {
+        const auto* start = static_cast<const mpv_event_start_file*>(event.data);
+        startedId_ = start->playlist_entry_id;
+        if (entryId_ < 0 && item_ == Item::Loading)
+            entryId_ = startedId_; // an mpv that does not report the id of a load
+        break;
+    }
+    case MPV_EVENT_FILE_LOADED:
+        if (item_ != Item::Loading || startedId_ != entryId_)
+            break;
+        item_ = Item::Loaded;
+        readLoadedFacts();
+        if (pendingSeek_) {
+            const double target = *pendingSeek_;
+            pendingSeek_.reset();
+            seek(target);
+        }
+        updateState();
+        Q_EMIT loaded();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        if (item_ == Item::None || end->playlist_entry_id != entryId_)
+            break;
+        const int reason = end->reason;
+        const int error = end->error;
+        const bool wasLoaded = item_ == Item::Loaded;
+        item_ = Item::None;
+        entryId_ = -1;
+        stopped_ = false;
+        seeking_ = false;
+        if (reason == MPV_END_FILE_REASON_ERROR) {
+            lastError_ = error;
+            updateState();
+            Q_EMIT loadFailed(error, errorText(error));
+        } else if (reason == MPV_END_FILE_REASON_EOF) {
+            if (!wasLoaded) {
+                // Nothing playable in it: mpv calls that an end, we call it a failed load.
+                lastError_ = MPV_ERROR_NOTHING_TO_PLAY;
+                updateState();
+                Q_EMIT loadFailed(lastError_, errorText(lastError_));
+                break;
+            }
+            // The item stays at its end, as a finished stream does.
+            position_ = length_;
+            endedPath_ = path_;
+            updateState();
+            Q_EMIT endOfFile();
+        } else {
+            updateState();
+        }
+        break;
+    }
+    case MPV_EVENT_PLAYBACK_RESTART:
+        seeking_ = false;
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* property = static_cast<const mpv_event_property*>(event.data);
+        if (event.reply_userdata == metersReplyId) {
+            applyMeters(property->format == MPV_FORMAT_NODE ? static_cast<const mpv_node*>(property->data)
+                                                            : nullptr);
+            break;
+        }
+        if (event.reply_userdata < std::size(observed_)) {
+            const ObservedProperty& row = observed_[event.reply_userdata];
+            observed_[event.reply_userdata].apply(*this,
+                                                  property->format == row.format ? property->data : nullptr);
+            updateState();
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }

@@ -1,0 +1,81 @@
+#include "media/mediawidgets.h"
+
+#include "media/model/levelmeter.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+GaugeBar::GaugeBar(QWidget* parent) : QWidget(parent), barColor_(0x3d7ab8) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(10);
+}
+
+void GaugeBar::setMaximum(qint64 maximum) {
+    maximum = qMax<qint64>(0, maximum);
+    if (maximum == maximum_)
+        return;
+    maximum_ = maximum;
+    update();
+}
+
+void GaugeBar::setValue(qint64 value) {
+    value = qBound<qint64>(0, value, maximum_);
+    if (value == value_)
+        return;
+    value_ = value;
+    update();
+}
+
+void GaugeBar::setText(const QString& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    update();
+}
+
+void GaugeBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0x1a1d1a));
+    if (maximum_ > 0) {
+        const int w = int(qint64(width()) * value_ / maximum_);
+        p.fillRect(QRect(0, 0, w, height()), barColor_);
+    }
+    if (!text_.isEmpty()) {
+        QString text = text_;
+        text.replace(QStringLiteral("%p"), QString::number(maximum_ > 0 ? value_ * 100 / maximum_ : 0));
+        p.setPen(QColor(0xe0e0e0));
+        p.drawText(rect(), Qt::AlignCenter, text);
+    }
+}
+
+void GaugeBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && width() > 0)
+        Q_EMIT pressedAt(qBound(0, int(event->position().x()), width()), width());
+    QWidget::mousePressEvent(event);
+}
+
+LevelMeters::LevelMeters(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumHeight(8);
+}
+
+void LevelMeters::setLevels(int left, int right) {
+    if (left == left_ && right == right_)
+        return;
+    left_ = left;
+    right_ = right;
+    update();
+}
+
+void LevelMeters::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0x0a0c0a));
+    const int half = height() / 2;
+    const auto bar = [&](int value, int y, int h) {
+        const int w = int(qint64(width()) * qBound(0, value, LevelMeter::kMaximum) / LevelMeter::kMaximum);
+        p.fillRect(QRect(0, y, w, h - 1), QColor(0x4caf50));
+    };
+    bar(left_, 0, half);
+    bar(right_, half, height() - half);
+}

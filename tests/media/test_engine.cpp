@@ -1,0 +1,211 @@
+// The media engine over libmpv, on the null audio output, against fixtures made by ffmpeg.
+
+#include "platform/mpvengine.h"
+#include "test_engine_fixtures.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestEngine : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    MpvEngine engine_;
+
+    QString file(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+
+    // Loads and waits for loaded(); fails the test on loadFailed.
+    bool loadAndWait(const QString& path, MediaEngine::Kind kind) {
+        QSignalSpy loaded(&engine_, &MediaEngine::loaded);
+        QSignalSpy failed(&engine_, &MediaEngine::loadFailed);
+        engine_.load(path, kind);
+        for (int i = 0; i < 100 && loaded.isEmpty() && failed.isEmpty(); ++i)
+            QTest::qWait(50);
+        return loaded.count() == 1 && failed.isEmpty();
+    }
+
+    // Waits until the position passes `seconds`.
+    bool waitForPosition(double seconds, int timeoutMs = 3000) {
+        QElapsedTimer t;
+        t.start();
+        while (engine_.position() < seconds && t.elapsed() < timeoutMs)
+            QTest::qWait(20);
+        return engine_.position() >= seconds;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(MpvEngine::loadedVersionMatches());
+        QVERIFY(dir_.isValid());
+        QVERIFY2(fixtures::make(QDir(dir_.path())), "ffmpeg could not make the fixtures");
+        // No sound device here: the engine must fall back to the null output by itself.
+        qputenv("PULSE_SERVER", "/nonexistent");
+        QVERIFY(engine_.start());
+        QVERIFY(engine_.isStarted());
+    }
+    void cleanup() { engine_.unload(); }
+
+    void loadsEveryKind_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<MediaEngine::Kind>("kind");
+        QTest::addColumn<double>("length");
+        QTest::newRow("flac") << "tone.flac" << MediaEngine::Kind::AudioFile << 2.0;
+        QTest::newRow("mp3") << "tone.mp3" << MediaEngine::Kind::AudioFile << 2.0;
+        QTest::newRow("ogg") << "tone.ogg" << MediaEngine::Kind::AudioFile << 2.0;
+        QTest::newRow("wav") << "tone.wav" << MediaEngine::Kind::AudioFile << 2.0;
+        QTest::newRow("avi") << "clip.avi" << MediaEngine::Kind::Video << 2.0;
+        QTest::newRow("mod") << "tiny.mod" << MediaEngine::Kind::Module << 1.92;
+    }
+    void loadsEveryKind() {
+        QFETCH(QString, name);
+        QFETCH(MediaEngine::Kind, kind);
+        QFETCH(double, length);
+        QVERIFY(loadAndWait(dir_.filePath(name), kind));
+        QVERIFY(engine_.hasItem());
+        QCOMPARE(engine_.state(), MediaEngine::State::Playing);
+        QVERIFY2(std::abs(engine_.length() - length) < 0.15, qPrintable(QString::number(engine_.length())));
+        QCOMPARE(engine_.fileSize(), QFileInfo(dir_.filePath(name)).size());
+        QVERIFY(waitForPosition(0.3));
+    }
+
+    void levelsWhilePlaying() {
+        QVERIFY(!engine_.levels()); // nothing loaded: no level
+        QVERIFY(loadAndWait(file("tone.mp3"), MediaEngine::Kind::AudioFile));
+        std::optional<MediaEngine::Levels> levels;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1500 && !(levels && levels->left > 0)) {
+            QTest::qWait(16);
+            levels = engine_.levels();
+        }
+        QVERIFY(levels);
+        // A quiet sine: well above silence, far from full scale, the same on both channels.
+        QVERIFY2(levels->left > 1500 && levels->left < 8000, qPrintable(QString::number(levels->left)));
+        QVERIFY(std::abs(levels->left - levels->right) < 300);
+        engine_.pause();
+        QVERIFY(!engine_.levels());
+    }
+
+    void endOfFileOnlyAtTheNaturalEnd() {
+        QVERIFY(loadAndWait(file("tiny.mod"), MediaEngine::Kind::Module));
+        QSignalSpy ended(&engine_, &MediaEngine::endOfFile);
+        QSignalSpy states(&engine_, &MediaEngine::stateChanged);
+        QVERIFY(ended.wait(4000));
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!engine_.hasItem());
+        QCOMPARE(engine_.state(), MediaEngine::State::Stopped);
+        QCOMPARE(states.last().at(0).value<MediaEngine::State>(), MediaEngine::State::Stopped);
+        QCOMPARE(engine_.position(), engine_.length()); // stays at its end
+
+        // Play after the end starts the item over.
+        QSignalSpy loaded(&engine_, &MediaEngine::loaded);
+        engine_.play();
+        QVERIFY(loaded.wait(3000));
+        QCOMPARE(engine_.state(), MediaEngine::State::Playing);
+
+        // Stop, unload and a new load end the current item without an end-of-file.
+        ended.clear();
+        engine_.stop();
+        QVERIFY(loadAndWait(file("tone.wav"), MediaEngine::Kind::AudioFile));
+        engine_.unload();
+        QVERIFY(loadAndWait(file("tone.ogg"), MediaEngine::Kind::AudioFile));
+        QVERIFY(loadAndWait(file("tone.flac"), MediaEngine::Kind::AudioFile));
+        QTest::qWait(300);
+        QCOMPARE(ended.count(), 0);
+    }
+
+    void failsOnBadFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("junk") << "junk.mp3";
+        QTest::newRow("missing") << "no such file.mp3";
+        QTest::newRow("text") << "cover.png.txt";
+    }
+    void failsOnBadFiles() {
+        QFETCH(QString, name);
+        if (name.endsWith(".txt")) {
+            QFile text(dir_.filePath(name));
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("just some words\n");
+        }
+        QSignalSpy loaded(&engine_, &MediaEngine::loaded);
+        QSignalSpy failed(&engine_, &MediaEngine::loadFailed);
+        engine_.load(dir_.filePath(name), MediaEngine::Kind::AudioFile);
+        QVERIFY(failed.wait(3000));
+        const int code = failed.first().at(0).toInt();
+        QVERIFY(code < 0);
+        QCOMPARE(failed.first().at(1).toString(), engine_.errorText(code));
+        QVERIFY(!engine_.errorText(code).isEmpty());
+        QCOMPARE(engine_.lastErrorCode(), code);
+        QVERIFY(!engine_.hasItem());
+        QCOMPARE(engine_.state(), MediaEngine::State::Stopped);
+        QTest::qWait(100);
+        QCOMPARE(loaded.count(), 0);
+        // The engine still plays afterwards.
+        QVERIFY(loadAndWait(file("tone.wav"), MediaEngine::Kind::AudioFile));
+    }
+
+    void transport() {
+        // A longer file: the null output plays the last moments of a file faster than real time.
+        QVERIFY(loadAndWait(file("long.wav"), MediaEngine::Kind::AudioFile));
+        QVERIFY(waitForPosition(0.2));
+        engine_.pause();
+        QCOMPARE(engine_.state(), MediaEngine::State::Paused);
+        QTest::qWait(100);
+        const double held = engine_.position();
+        QTest::qWait(300);
+        QVERIFY(std::abs(engine_.position() - held) < 0.05);
+        engine_.play();
+        QCOMPARE(engine_.state(), MediaEngine::State::Playing);
+        QVERIFY(waitForPosition(held + 0.2));
+
+        engine_.seek(5.0);
+        QCOMPARE(engine_.position(), 5.0);
+        QTest::qWait(150);
+        QVERIFY2(engine_.position() >= 5.0 && engine_.position() < 5.4,
+                 qPrintable(QString::number(engine_.position())));
+
+        engine_.stop();
+        QCOMPARE(engine_.state(), MediaEngine::State::Stopped);
+        QCOMPARE(engine_.position(), 0.0);
+        QTest::qWait(300);
+        QCOMPARE(engine_.position(), 0.0);
+        QVERIFY(engine_.hasItem());
+        engine_.play();
+        QVERIFY(waitForPosition(0.2));
+        QVERIFY(engine_.position() < 1.0); // resumed from the start, not from 5
+
+        engine_.setVolume(32500);
+        QCOMPARE(engine_.volume(), 32500);
+        engine_.setVolume(70000);
+        QCOMPARE(engine_.volume(), 65000);
+        engine_.setVolume(-5);
+        QCOMPARE(engine_.volume(), 0);
+    }
+
+    void seekBeforeLoadedLandsAfterLoading() {
+        QSignalSpy loaded(&engine_, &MediaEngine::loaded);
+        engine_.load(file("tone.ogg"), MediaEngine::Kind::AudioFile);
+        engine_.seek(1.0);
+        QVERIFY(loaded.wait(3000));
+        QTest::qWait(150);
+        QVERIFY2(engine_.position() >= 1.0 && engine_.position() < 1.5,
+                 qPrintable(QString::number(engine_.position())));
+    }
+
+    void shutDownTwiceAndLoadWithoutEngine() {
+        MpvEngine engine;
+        QVERIFY(engine.start());
+        engine.load(file("tone.wav"), MediaEngine::Kind::AudioFile);
+        engine.shutDown();
+        engine.shutDown();
+        QVERIFY(!engine.isStarted());
+        QSignalSpy failed(&engine, &MediaEngine::loadFailed);
+        engine.load(file("tone.wav"), MediaEngine::Kind::AudioFile);
+        QVERIFY(failed.wait(1000));
+        QVERIFY(engine.lastErrorCode() < 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "test_engine.moc"

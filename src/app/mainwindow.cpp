@@ -14,6 +14,7 @@
 #include "images/gallerypanel.h"
 #include "images/imageviewerpanel.h"
 #include "media/mediaplayerpanel.h"
+#include "platform/mpris.h"
 #include "text/drawnotespanel.h"
 #include "text/notespanel.h"
 #include "text/tagcloudpanel.h"
@@ -67,6 +68,7 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
     tray_ = new TrayIcon(this);
     connectMenu();
     connectTray();
+    connectPanels();
     startUp();
     deferred_->start();
 }
@@ -116,8 +118,9 @@ void MainWindow::buildLayout() {
 void MainWindow::buildPanels() {
     settingsPanel_ = new SettingsPanel(*this);
     aboutPanel_ = new AboutPanel(*this);
+    mediaPanel_ = new MediaPlayerPanel(*this, engine_);
     const std::array<Panel*, kPanelCount> panels{
-        new MediaPlayerPanel(*this, engine_),
+        mediaPanel_,
         new ImageViewerPanel(*this),
         new GalleryPanel(*this),
         new TextEditorPanel(*this),
@@ -138,6 +141,12 @@ void MainWindow::buildPanels() {
     }
     stack_->setCurrentIndex(-1);
     connect(settingsPanel_, &SettingsPanel::colorChanged, this, &MainWindow::onColorChanged);
+}
+
+void MainWindow::connectPanels() {
+    // The desktop's media keys and tools such as playerctl reach the player through MPRIS.
+    auto* mpris = new Mpris(&mediaPanel_->playerControl(), this);
+    connect(mpris, &Mpris::raiseRequested, this, &MainWindow::restoreFromTray);
 }
 
 void MainWindow::connectMenu() {

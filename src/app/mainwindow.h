@@ -13,6 +13,7 @@ class AboutPanel;
 class ChooserBar;
 class FilePanel;
 class MainMenu;
+class MediaPlayerPanel;
 class MediaEngine;
 class OnScreenKeyboard;
 class Panel;
@@ -73,6 +74,7 @@ private:
     void buildPanels();
     void connectMenu();
     void connectTray();
+    void connectPanels();
 
     // Start-up, in the order of the sequence; see mainwindow_session.cpp.
     void startUp();
@@ -116,6 +118,7 @@ private:
     OnScreenKeyboard* keyboard_ = nullptr;
     TrayIcon* tray_ = nullptr;
     SettingsPanel* settingsPanel_ = nullptr;
+    MediaPlayerPanel* mediaPanel_ = nullptr;
     AboutPanel* aboutPanel_ = nullptr;
     std::array<Panel*, kPanelCount> panels_{};
     QTimer* uiTick_ = nullptr; // `Timer1`

@@ -565,6 +565,7 @@ void MediaPlayerPanel::onEngineState() {
     if (playing == ticking_)
         return;
     ticking_ = playing;
+    workbench().needTicks(this, playing);
     if (playing) {
         connect(workbench().uiTick(), &QTimer::timeout, this, &MediaPlayerPanel::onTick,
                 Qt::UniqueConnection);
@@ -900,6 +901,7 @@ void MediaPlayerPanel::deferredStart() {
 void MediaPlayerPanel::shutDown() {
     cancelScans();
     disconnect(workbench().uiTick(), &QTimer::timeout, this, &MediaPlayerPanel::onTick);
+    workbench().needTicks(this, false);
     ticking_ = false;
     saveCurrentPlaylist(false);
 }

@@ -114,6 +114,8 @@ void TestMainWindow::everyMainKeySurvivesARestart() {
     s.displayHiddenFiles = true;
     s.playlist = "Rock";
     s.playlistSelectedIndex = 2;
+    QVERIFY(TextFile::writeLines(dir.filePath("Playlists/Rock"), {"0/music/a.mp3", "1/music/b.mp3",
+                                                                  "0/music/c.mp3", "0The end of Playlist"}));
     s.fileIndex = 3;
     s.playOrder = 3;
     s.language = 1;
@@ -124,6 +126,7 @@ void TestMainWindow::everyMainKeySurvivesARestart() {
     store.writeString("FavDirs", "FavDir1", "/");
     QVERIFY(store.save());
     const QByteArray before = readBytes(store.path());
+    const QByteArray playlistBefore = readBytes(dir.filePath("Playlists/Rock"));
 
     BoxRecorder boxes;
     {
@@ -133,7 +136,10 @@ void TestMainWindow::everyMainKeySurvivesARestart() {
         QCOMPARE(w.pageIndex(), 8);
         w.runCloseHandler();
     }
-    QCOMPARE(readBytes(dir.filePath("Settings.ini")), before);
+    const QByteArray after = readBytes(dir.filePath("Settings.ini"));
+    QCOMPARE(TextFile::splitLines(TextFile::decode(after)), TextFile::splitLines(TextFile::decode(before)));
+    QCOMPARE(after, before);
+    QCOMPARE(readBytes(dir.filePath("Playlists/Rock")), playlistBefore);
 }
 
 void TestMainWindow::unwritableFolderIsReportedAndTheProgramRuns() {

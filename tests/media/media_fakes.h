@@ -18,11 +18,11 @@ public:
     void setStatusLine(const QString& text) override { status_ = text; }
     QString statusLine() const override { return status_; }
     void choosePanel(PanelId) override {}
-    PanelId currentPanel() const override { return PanelId::MediaPlayer; }
     void showBalloon(const QString& title, const QString& text) override {
         balloons.append(title + "|" + text);
     }
     QTimer* uiTick() override { return &tick_; }
+    void needTicks(QObject*, bool) override {}
     QWidget* window() override { return &window_; }
 
     QStringList balloons;

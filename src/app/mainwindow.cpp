@@ -10,6 +10,7 @@
 #include "app/statusbar.h"
 #include "app/trayicon.h"
 #include "files/filepanel.h"
+#include "files/searchwindow.h"
 #include "games/gamespanel.h"
 #include "images/gallerypanel.h"
 #include "images/imageviewerpanel.h"
@@ -64,6 +65,7 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
     menu_ = new MainMenu(menuBar());
     buildLayout();
     buildPanels();
+    filePanel_->setSearchWindow(new SearchWindow(this)); // created once, shown by the file panel
     tray_ = new TrayIcon(this);
     connectMenu();
     connectTray();

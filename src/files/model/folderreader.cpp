@@ -1,0 +1,96 @@
+#include "files/model/folderreader.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace FolderReader {
+
+namespace {
+
+enum class Kind { File, Folder, Other };
+
+Kind kindOf(int dirFd, const dirent* e) {
+    unsigned char type = e->d_type;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, 0) != 0)
+            return type == DT_LNK ? Kind::File : Kind::Other; // a dangling link still shows as a file
+        if (S_ISDIR(st.st_mode))
+            return Kind::Folder;
+        return Kind::File;
+    }
+    if (type == DT_DIR)
+        return Kind::Folder;
+    return Kind::File;
+}
+
+template <typename Visit> bool forEachEntry(const QString& folder, Visit visit) {
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return false;
+    const int fd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        if (!visit(fd, e))
+            break;
+    }
+    ::closedir(dir);
+    return true;
+}
+
+} // namespace
+
+bool decodeName(const char* raw, QString& name) {
+    name = QFile::decodeName(raw);
+    // A name that is not valid in the locale's encoding cannot be reached again through its text.
+    return !name.contains(QChar::ReplacementCharacter) || QFile::encodeName(name) == QByteArray(raw);
+}
+
+void sortNames(QStringList& names) {
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
+bool files(const QString& folder, const FileMask& mask, const Options& options, QStringList& out,
+           const std::atomic_bool* cancel) {
+    out.clear();
+    const bool ok = forEachEntry(folder, [&](int fd, const dirent* e) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return false;
+        if (!options.hidden && e->d_name[0] == '.')
+            return true;
+        if (kindOf(fd, e) != Kind::File)
+            return true;
+        QString name;
+        if (decodeName(e->d_name, name) && mask.matches(name))
+            out.append(std::move(name));
+        return true;
+    });
+    sortNames(out);
+    return ok;
+}
+
+bool folders(const QString& folder, bool hidden, QStringList& out) {
+    out.clear();
+    const bool ok = forEachEntry(folder, [&](int fd, const dirent* e) {
+        if (!hidden && e->d_name[0] == '.')
+            return true;
+        QString name;
+        if (kindOf(fd, e) == Kind::Folder && decodeName(e->d_name, name))
+            out.append(name);
+        return true;
+    });
+    sortNames(out);
+    return ok;
+}
+
+} // namespace FolderReader

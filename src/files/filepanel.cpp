@@ -271,15 +271,12 @@ void FilePanel::connectSignals() {
     connect(fileView_, &FileListView::keyCommand, this, &FilePanel::onFileKey);
     connect(fileView_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { openFile(model_->path(index.row())); });
-    connect(fileView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &FilePanel::onCurrentChanged);
-    connect(fileView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const QString file = currentFile();
-        if (file != lastCurrentFile_) {
-            lastCurrentFile_ = file;
-            Q_EMIT currentFileChanged(file);
-        }
+    connect(fileView_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        onCurrentChanged();
+        announceCurrentFile();
     });
+    connect(fileView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FilePanel::announceCurrentFile);
     fileView_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(fileView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         menuFromFileList_ = true;
@@ -424,11 +421,7 @@ void FilePanel::rereadFiles(std::function<void()> then) {
         renameBox_->clear();
         if (then)
             then();
-        const QString file = currentFile();
-        if (file != lastCurrentFile_) {
-            lastCurrentFile_ = file;
-            Q_EMIT currentFileChanged(file);
-        }
+        announceCurrentFile();
     });
 }
 
@@ -440,6 +433,14 @@ void FilePanel::openFile(const QString& path) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     else
         Q_EMIT openFileRequested(path);
+}
+
+void FilePanel::announceCurrentFile() {
+    const QString file = currentFile();
+    if (file != lastCurrentFile_) {
+        lastCurrentFile_ = file;
+        Q_EMIT currentFileChanged(file);
+    }
 }
 
 QString FilePanel::pathOf(const QString& name) const {

@@ -111,6 +111,7 @@ private:
     void rereadFiles(std::function<void()> then = {});
     void updateCountLine(bool withSize);
     void onSelectionClicked();
+    void announceCurrentFile();
     void onCurrentChanged();
     void onHoverFile(int row);
     void onFileKey(int key, Qt::KeyboardModifiers mods);

@@ -191,7 +191,8 @@ QStringList expandExec(const App& app, const QStringList& files) {
         // Whole-argument list codes expand to several arguments.
         if (part == QLatin1String("%F") || part == QLatin1String("%U")) {
             for (const QString& f : files)
-                args << (part == QLatin1String("%U") ? QUrl::fromLocalFile(f).toString() : f);
+                args << (part == QLatin1String("%U") ? QUrl::fromLocalFile(f).toString(QUrl::FullyEncoded)
+                                                     : f);
             filesUsed = true;
             continue;
         }
@@ -219,7 +220,8 @@ QStringList expandExec(const App& app, const QStringList& files) {
                 drop = files.isEmpty() && part.size() == 2;
                 break;
             case 'u':
-                out += files.isEmpty() ? QString() : QUrl::fromLocalFile(files.first()).toString();
+                out += files.isEmpty() ? QString()
+                                       : QUrl::fromLocalFile(files.first()).toString(QUrl::FullyEncoded);
                 filesUsed = true;
                 drop = files.isEmpty() && part.size() == 2;
                 break;

@@ -26,7 +26,8 @@ FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
     setIconSize(QSize(16, 16));
     hint_ = new DragHintWindow(this);
-    connect(this, &QListWidget::itemActivated, this,
+    // Double click or Enter opens, whatever the style says about single-click activation.
+    connect(this, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { Q_EMIT folderOpened(item->data(kPathRole).toString()); });
 }
 
@@ -134,6 +135,11 @@ void FolderList::mouseMoveEvent(QMouseEvent* event) {
 
 void FolderList::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (const QListWidgetItem* it = currentItem())
+            Q_EMIT folderOpened(it->data(kPathRole).toString());
+        return;
     case Qt::Key_Delete:
     case Qt::Key_F2:
     case Qt::Key_F5:

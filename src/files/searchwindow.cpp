@@ -447,8 +447,7 @@ void SearchWindow::openItem(int row) {
 }
 
 void SearchWindow::updateColumns() {
-    const int width = view_->viewport()->width();
-    view_->setColumnWidth(SearchListModel::FileColumn, qMax(80, width - 254 + 25));
+    view_->setColumnWidth(SearchListModel::FileColumn, qMax(80, view_->width() - 254));
     view_->setColumnWidth(SearchListModel::SizeColumn, kSizeColumn);
     view_->setColumnWidth(SearchListModel::DateColumn, kDateColumn);
 }

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace FolderReader {
 
@@ -53,11 +54,39 @@ bool decodeName(const char* raw, QString& name) {
     return !name.contains(QChar::ReplacementCharacter) || QFile::encodeName(name) == QByteArray(raw);
 }
 
+namespace {
+
+// A byte key that orders like a case-insensitive comparison: ASCII is lower-cased in place, other
+// names are case-folded. UTF-8 byte order is code-point order.
+QByteArray sortKey(const QString& name) {
+    QByteArray key(name.size(), Qt::Uninitialized);
+    char* out = key.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toCaseFolded().toUtf8();
+        *out++ = char(u >= 'A' && u <= 'Z' ? u + 32 : u);
+    }
+    return key;
+}
+
+} // namespace
+
 void sortNames(QStringList& names) {
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
+    // One key per name instead of folding the case in every comparison.
+    std::vector<std::pair<QByteArray, qsizetype>> keys;
+    keys.reserve(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        keys.emplace_back(sortKey(names.at(i)), i);
+    std::sort(keys.begin(), keys.end(), [&names](const auto& a, const auto& b) {
+        const int c = a.first.compare(b.first);
+        return c != 0 ? c < 0 : names.at(a.second) < names.at(b.second);
     });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const auto& k : keys)
+        sorted.append(std::move(names[k.second]));
+    names = std::move(sorted);
 }
 
 bool files(const QString& folder, const FileMask& mask, const Options& options, QStringList& out,

@@ -69,6 +69,13 @@ bool isPictureKey(const QString& path) {
     return keys.contains(key);
 }
 
+// The locale's long time format without the time zone ("HH:mm:ss").
+QString longTimeFormat(const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return format.trimmed();
+}
+
 qint64 sizeOf(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink() ? info.size() : -1;
@@ -581,7 +588,7 @@ void FilePanel::onHoverFile(int row) {
     workbench_.setStatusLine(SizeText::format(info.size()) + QStringLiteral("   ") + info.fileName() +
                              QStringLiteral("   (last change: ") +
                              locale.toString(changed.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                             locale.toString(changed.time(), QLocale::LongFormat) + QLatin1Char(')'));
+                             changed.time().toString(longTimeFormat(locale)) + QLatin1Char(')'));
 }
 
 void FilePanel::onFileKey(int key, Qt::KeyboardModifiers mods) {

@@ -58,7 +58,9 @@ void FolderList::showFolder(const QString& folder, bool hidden) {
     const QString prefix(depth * 2, QLatin1Char(' '));
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     for (const QString& name : subfolders) {
-        auto* item = new QListWidgetItem(closed, prefix + name, this);
+        QString shown = name;
+        shown.replace(QLatin1Char('\n'), QChar(0x21B5)); // one line per entry
+        auto* item = new QListWidgetItem(closed, prefix + shown, this);
         item->setData(kPathRole, base + name);
     }
     setCurrentRow(int(chain.size()) - 1, QItemSelectionModel::NoUpdate);

@@ -69,6 +69,7 @@ void SearchWindow::buildLayout() {
         button(this, "SpeedButtonClose", QStringLiteral(":/files/close.svg"), QStringLiteral("Close"));
     driveBox_ = new DriveBox(this);
     driveBox_->setObjectName(QStringLiteral("DriveComboBox2"));
+    driveBox_->setMinimumContentsLength(14);
     countLabel_ = new QLabel(QStringLiteral("Items:"), this);
     countLabel_->setObjectName(QStringLiteral("LabelItems"));
     auto* findNext =
@@ -110,7 +111,15 @@ void SearchWindow::buildLayout() {
     view_->setDragDropMode(QAbstractItemView::DragOnly);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setAllColumnsShowFocus(true);
+    // "File" takes what the fixed "Size" and "Date" columns leave, on every resize.
     view_->header()->setStretchLastSection(false);
+    view_->header()->setMinimumSectionSize(40);
+    view_->header()->setSectionResizeMode(SearchListModel::FileColumn, QHeaderView::Stretch);
+    view_->header()->setSectionResizeMode(SearchListModel::SizeColumn, QHeaderView::Fixed);
+    view_->header()->setSectionResizeMode(SearchListModel::DateColumn, QHeaderView::Fixed);
+    view_->header()->resizeSection(SearchListModel::SizeColumn, kSizeColumn);
+    view_->header()->resizeSection(SearchListModel::DateColumn, kDateColumn);
+    applyListStyle(false);
     view_->installEventFilter(this);
     column->addWidget(view_, 1);
 
@@ -201,14 +210,20 @@ void SearchWindow::buildLayout() {
     connect(copy, &QToolButton::clicked, this, [this] { copyOrMoveMarked(false); });
     connect(move, &QToolButton::clicked, this, [this] { copyOrMoveMarked(true); });
     connect(newFolder, &QToolButton::clicked, this, &SearchWindow::createFolder);
-    connect(gridButton_, &QToolButton::toggled, this, [this](bool on) {
-        view_->setStyleSheet(
-            on ? QStringLiteral(
-                     "QTreeView::item { border-bottom: 1px solid #404040; border-right: 1px solid #404040; }")
-               : QString());
-    });
+    connect(gridButton_, &QToolButton::toggled, this, [this](bool on) { applyListStyle(on); });
     connect(checkAll, &QToolButton::clicked, model_, &SearchListModel::checkAll);
     connect(playlist, &QToolButton::clicked, this, &SearchWindow::addToPlaylist);
+}
+
+void SearchWindow::applyListStyle(bool gridLines) {
+    // Check boxes of our own: the style's boxes vanish on the dark background.
+    QString style = QStringLiteral("QTreeView::item { min-height: 24px; %1 }"
+                                   "QTreeView::indicator { width: 18px; height: 18px; }"
+                                   "QTreeView::indicator:unchecked { image: url(:/files/box.svg); }"
+                                   "QTreeView::indicator:checked { image: url(:/files/boxchecked.svg); }");
+    view_->setStyleSheet(style.arg(
+        gridLines ? QStringLiteral("border-bottom: 1px solid #404040; border-right: 1px solid #404040;")
+                  : QString()));
 }
 
 void SearchWindow::stopWorker() {
@@ -447,9 +462,8 @@ void SearchWindow::openItem(int row) {
 }
 
 void SearchWindow::updateColumns() {
-    view_->setColumnWidth(SearchListModel::FileColumn, qMax(80, view_->width() - 254));
-    view_->setColumnWidth(SearchListModel::SizeColumn, kSizeColumn);
-    view_->setColumnWidth(SearchListModel::DateColumn, kDateColumn);
+    view_->header()->resizeSection(SearchListModel::SizeColumn, kSizeColumn);
+    view_->header()->resizeSection(SearchListModel::DateColumn, kDateColumn);
 }
 
 void SearchWindow::resizeEvent(QResizeEvent* event) {

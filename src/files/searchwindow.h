@@ -72,6 +72,7 @@ private:
     void openItem(int row);
     void updateColumns();
     void stopWorker();
+    void applyListStyle(bool gridLines);
 
     QString path_;
     DriveBox* driveBox_ = nullptr;

@@ -310,7 +310,13 @@ void FilePanel::setSearchWindow(SearchWindow* search) {
     connect(search, &SearchWindow::addToPlaylistRequested, this, &FilePanel::addToPlaylistRequested);
     connect(search, &SearchWindow::addFolderToPlaylistRequested, this,
             &FilePanel::addFolderToPlaylistRequested);
-    connect(search, &SearchWindow::openFileRequested, this, &FilePanel::openFile);
+    connect(search, &SearchWindow::openFileRequested, this, [this](const QString& path) {
+        // Until opening by type is wired, the desktop's default program opens the file.
+        if (isSignalConnected(QMetaMethod::fromSignal(&FilePanel::searchFileOpenRequested)))
+            Q_EMIT searchFileOpenRequested(path);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    });
     connect(search, &SearchWindow::focusFolderSearchRequested, this, [this] {
         window()->activateWindow();
         folderSearch_->setFocus();

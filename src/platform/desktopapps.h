@@ -17,6 +17,10 @@ struct App {
     bool terminal = false;
 };
 
+// Reads the [Desktop Entry] group of a .desktop file (capped in size); false unless it is a usable
+// application entry.
+bool parseEntry(const QByteArray& bytes, App& app, QStringList* mimeTypes = nullptr, bool* hidden = nullptr);
+
 // Applications for the file's MIME type (and its parent types), the default ones first.
 QList<App> forFile(const QString& path);
 

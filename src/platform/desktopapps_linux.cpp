@@ -29,42 +29,13 @@ QStringList applicationDirs() {
 
 bool readEntry(const QString& file, const QString& id, Entry& entry) {
     QFile f(file);
-    if (f.size() > kEntryLimit || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (f.size() > kEntryLimit || !f.open(QIODevice::ReadOnly))
         return false;
-    QTextStream in(&f);
-    bool inMain = false;
-    QString type;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inMain = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        if (!inMain || line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1).trimmed();
-        if (key == QLatin1String("Name"))
-            entry.app.name = value;
-        else if (key == QLatin1String("Exec"))
-            entry.app.exec = value;
-        else if (key == QLatin1String("Icon"))
-            entry.app.icon = value;
-        else if (key == QLatin1String("Type"))
-            type = value;
-        else if (key == QLatin1String("Terminal"))
-            entry.app.terminal = value == QLatin1String("true");
-        else if (key == QLatin1String("MimeType"))
-            entry.mimeTypes = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        else if (key == QLatin1String("NoDisplay") || key == QLatin1String("Hidden"))
-            entry.hidden = entry.hidden || value == QLatin1String("true");
-    }
+    if (!parseEntry(f.read(kEntryLimit), entry.app, &entry.mimeTypes, &entry.hidden))
+        return false;
     entry.app.id = id;
     entry.app.desktopFile = file;
-    return type == QLatin1String("Application") && !entry.app.exec.isEmpty() && !entry.app.name.isEmpty();
+    return true;
 }
 
 // Defaults from mimeapps.list files ("Default Applications" and "Added Associations").
@@ -131,6 +102,46 @@ bool splitExec(const QString& exec, QStringList& out) {
 }
 
 } // namespace
+
+bool parseEntry(const QByteArray& bytes, App& app, QStringList* mimeTypes, bool* hidden) {
+    bool inMain = false;
+    bool isHidden = false;
+    QString type;
+    QStringList types;
+    for (const QByteArray& raw : bytes.left(kEntryLimit).split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inMain = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inMain || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == QLatin1String("Name"))
+            app.name = value;
+        else if (key == QLatin1String("Exec"))
+            app.exec = value;
+        else if (key == QLatin1String("Icon"))
+            app.icon = value;
+        else if (key == QLatin1String("Type"))
+            type = value;
+        else if (key == QLatin1String("Terminal"))
+            app.terminal = value == QLatin1String("true");
+        else if (key == QLatin1String("MimeType"))
+            types = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        else if (key == QLatin1String("NoDisplay") || key == QLatin1String("Hidden"))
+            isHidden = isHidden || value == QLatin1String("true");
+    }
+    if (mimeTypes)
+        *mimeTypes = types;
+    if (hidden)
+        *hidden = isHidden;
+    return type == QLatin1String("Application") && !app.exec.isEmpty() && !app.name.isEmpty();
+}
 
 QList<App> forFile(const QString& path) {
     const QMimeDatabase db;

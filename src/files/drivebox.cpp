@@ -3,6 +3,7 @@
 #include "files/model/sizetext.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSet>
@@ -36,6 +37,11 @@ DriveBox::DriveBox(QWidget* parent) : QComboBox(parent) {
 }
 
 QStringList DriveBox::volumeRoots() {
+    // Every folder change asks for the volume of the new folder; the mount table changes rarely.
+    static QStringList cached;
+    static QElapsedTimer age;
+    if (!cached.isEmpty() && age.isValid() && age.elapsed() < 2000)
+        return cached;
     QStringList roots{QStringLiteral("/")};
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
         if (!v.isValid() || isPseudo(v) || roots.contains(v.rootPath()))
@@ -43,6 +49,8 @@ QStringList DriveBox::volumeRoots() {
         roots.append(v.rootPath());
     }
     std::sort(roots.begin() + 1, roots.end());
+    cached = roots;
+    age.start();
     return roots;
 }
 

@@ -355,6 +355,7 @@ void FilePanel::deferredStart() {
         if (index >= 0 && index < model_->rowCount()) {
             fileView_->setCurrentIndex(model_->index(index, 0));
             fileView_->scrollTo(model_->index(index, 0));
+            currentMoved_ = false;
         }
     };
     if (model_->isReading())
@@ -430,10 +431,12 @@ void FilePanel::rereadFiles(std::function<void()> then) {
     model_->reread([this, then = std::move(then)] {
         fileView_->delegate()->setIconsOn(model_->iconsOn());
         lastCurrentRow_ = -1;
+        currentMoved_ = false;
         updateCountLine(false);
         renameBox_->clear();
         if (then)
             then();
+        currentMoved_ = false;
         announceCurrentFile();
     });
 }
@@ -565,9 +568,12 @@ void FilePanel::onSelectionClicked() {
         renameBox_->clear();
         updateCountLine(rows.size() > 1);
     }
-    const int row = fileView_->currentIndex().row();
-    if (row != lastCurrentRow_)
-        onCurrentChanged();
+    // The current-entry event follows the click event and empties the rename box again, so a click
+    // on an entry that was not current leaves it empty; a second click fills it.
+    if (currentMoved_) {
+        currentMoved_ = false;
+        renameBox_->clear();
+    }
 }
 
 void FilePanel::onCurrentChanged() {
@@ -575,6 +581,7 @@ void FilePanel::onCurrentChanged() {
     if (row == lastCurrentRow_)
         return;
     lastCurrentRow_ = row;
+    currentMoved_ = true;
     if (fileView_->selectedRowsInOrder().size() <= 1)
         updateCountLine(false);
     renameBox_->clear();

@@ -144,6 +144,7 @@ private:
     int pendingFileIndex_ = 0;
     QString lastCurrentFile_;
     int lastCurrentRow_ = -1;
+    bool currentMoved_ = false;
 
     DriveBox* driveBox_ = nullptr;
     FreeSpaceGauge* gauge_ = nullptr;

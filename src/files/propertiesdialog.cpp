@@ -33,6 +33,12 @@ QString permissionText(QFile::Permissions p) {
     return s;
 }
 
+QString dateText(const QDateTime& time) {
+    const QLocale locale;
+    return locale.toString(time.date(), QLocale::LongFormat) + QStringLiteral(", ") +
+           time.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
 QString sizeLine(qint64 bytes) {
     return QStringLiteral("%1 (%2 bytes)").arg(SizeText::format(bytes), QLocale().toString(bytes));
 }
@@ -44,11 +50,13 @@ PropertiesDialog::PropertiesDialog(const QString& path, QWidget* parent) : QDial
     setAttribute(Qt::WA_DeleteOnClose);
     const QFileInfo info(path);
     setWindowTitle(QStringLiteral("Properties: %1").arg(info.fileName().isEmpty() ? path : info.fileName()));
+    setMinimumWidth(460);
     auto* form = new QFormLayout(this);
+    form->setSizeConstraint(QLayout::SetMinimumSize);
     const auto add = [form, this](const QString& label, const QString& value) {
         auto* l = new QLabel(value, this);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->setWordWrap(true);
+        l->setMinimumWidth(300);
         form->addRow(label, l);
         return l;
     };
@@ -59,7 +67,6 @@ PropertiesDialog::PropertiesDialog(const QString& path, QWidget* parent) : QDial
         info.isDir() ? QStringLiteral("Folder") : db.mimeTypeForFile(info).comment());
     if (info.isSymLink())
         add(QStringLiteral("Link to:"), QDir::toNativeSeparators(info.symLinkTarget()));
-    const QLocale locale;
     if (info.isDir()) {
         sizeLabel_ = add(QStringLiteral("Size:"), QStringLiteral("Counting..."));
         cancel_ = std::make_shared<std::atomic_bool>(false);
@@ -82,10 +89,10 @@ PropertiesDialog::PropertiesDialog(const QString& path, QWidget* parent) : QDial
     } else {
         add(QStringLiteral("Size:"), sizeLine(info.size()));
     }
-    add(QStringLiteral("Modified:"), locale.toString(info.lastModified(), QLocale::LongFormat));
-    add(QStringLiteral("Accessed:"), locale.toString(info.lastRead(), QLocale::LongFormat));
+    add(QStringLiteral("Modified:"), dateText(info.lastModified()));
+    add(QStringLiteral("Accessed:"), dateText(info.lastRead()));
     if (info.birthTime().isValid())
-        add(QStringLiteral("Created:"), locale.toString(info.birthTime(), QLocale::LongFormat));
+        add(QStringLiteral("Created:"), dateText(info.birthTime()));
     add(QStringLiteral("Owner:"), QStringLiteral("%1 (%2)").arg(info.owner(), info.group()));
     add(QStringLiteral("Permissions:"), permissionText(info.permissions()));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -260,6 +260,17 @@ bool launch(const App& app, const QStringList& files, QString* error) {
             *error = QStringLiteral("The program entry \"%1\" has no valid command.").arg(app.name);
         return false;
     }
+    if (app.terminal) {
+        // Console programs run inside the desktop's terminal, still as an argument list.
+        const QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+        if (terminal.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("\"%1\" needs a terminal, and none was found.").arg(app.name);
+            return false;
+        }
+        args.prepend(QStringLiteral("-e"));
+        args.prepend(terminal);
+    }
     const QString program = args.takeFirst();
     if (QProcess::startDetached(program, args))
         return true;

@@ -10,6 +10,7 @@
 #include "files/model/filelistmodel.h"
 #include "files/model/sizetext.h"
 #include "files/searchwindow.h"
+#include "platform/desktopapps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -527,7 +528,8 @@ void FilePanel::goToDesktop() {
 
 void FilePanel::openTrash() {
     // The desktop's file manager shows trash:/ where it knows it; otherwise the trash folder itself.
-    if (QDesktopServices::openUrl(QUrl(QStringLiteral("trash:/"))))
+    if (!DesktopApps::forMimeTypes({QStringLiteral("x-scheme-handler/trash")}).isEmpty() &&
+        QDesktopServices::openUrl(QUrl(QStringLiteral("trash:/"))))
         return;
     const QString files = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                           QStringLiteral("/Trash/files");

@@ -23,6 +23,8 @@ bool parseEntry(const QByteArray& bytes, App& app, QStringList* mimeTypes = null
 
 // Applications for the file's MIME type (and its parent types), the default ones first.
 QList<App> forFile(const QString& path);
+// Applications for any of these types ("x-scheme-handler/trash" for a trash browser).
+QList<App> forMimeTypes(const QStringList& types);
 
 // Splits an Exec value by the desktop-entry quoting rules and expands %f %F %u %U %i %c %k; other field
 // codes are dropped. Returns an empty list for a malformed line.

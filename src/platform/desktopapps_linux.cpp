@@ -149,7 +149,10 @@ QList<App> forFile(const QString& path) {
     QStringList types{mime.name()};
     types += mime.allAncestors();
     types += mime.aliases();
+    return forMimeTypes(types);
+}
 
+QList<App> forMimeTypes(const QStringList& types) {
     QHash<QString, Entry> entries;
     const QStringList dirs = applicationDirs();
     // Earlier folders take precedence (the user's own before the system's).

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void cleanup();
     void navigation();
     void selectionAndCountLine();
+    void renameFileNeverOverwrites();
+    void startAtStoredEntry();
     void createFolderMessages();
     void renameAndDeleteFolder();
     void deleteFilesToTrash();
@@ -183,6 +185,42 @@ void TestFilePanel::selectionAndCountLine() {
     panel_->refresh();
     waitRead();
     QVERIFY(panel_->currentFile().isEmpty());
+}
+
+void TestFilePanel::renameFileNeverOverwrites() {
+    auto* renameBox = panel_->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    selectRows({0});
+    renameBox->setText(QStringLiteral(" "));
+    panel_->renameCurrentFile(); // a single space renames nothing
+    waitRead();
+    QCOMPARE(panel_->fileModel()->names().first(), QStringLiteral("a.txt"));
+    selectRows({0});
+    renameBox->setText(QStringLiteral("b.mp3"));
+    panel_->renameCurrentFile();
+    waitRead();
+    QCOMPARE(panel_->fileModel()->names(), (QStringList{"b (2).mp3", "b.mp3", "c.png", "d d.txt"}));
+    QCOMPARE(read(dir_->path() + QStringLiteral("/b.mp3")).size(), 1024);
+}
+
+void TestFilePanel::startAtStoredEntry() {
+    FilePanel other(*bench_);
+    MainSettings s;
+    s.directory1 = dir_->path();
+    s.fileIndex = 2;
+    s.displayHiddenFiles = true;
+    write(dir_->path() + QStringLiteral("/.hidden"));
+    other.applySettings(s);
+    other.deferredStart();
+    QTRY_COMPARE(other.currentFile(), dir_->path() + QStringLiteral("/b.mp3")); // after .hidden and a.txt
+    MainSettings out;
+    other.storeSettings(out);
+    QCOMPARE(out.fileIndex, 2);
+    QVERIFY(out.displayHiddenFiles);
+    // A stored folder that no longer exists falls back to the program folder.
+    s.directory1 = dir_->path() + QStringLiteral("/gone");
+    FilePanel third(*bench_);
+    third.applySettings(s);
+    QCOMPARE(third.currentFolder(), dir_->path());
 }
 
 void TestFilePanel::createFolderMessages() {

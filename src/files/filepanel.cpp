@@ -683,12 +683,12 @@ void FilePanel::listRootInSearch(const QPoint& globalPos) {
 void FilePanel::widen(bool wide) {
     auto* splitter = qobject_cast<QSplitter*>(parentWidget());
     const int width = wide ? kWideWidth : kNarrowWidth;
-    if (wide) {
-        QWidget* main = window();
-        // Everything right of the panel (the panels and the chooser bar) keeps its room.
-        const int others = main->width() - this->width();
-        if (main != this && main->width() < width + others - 1)
-            main->resize(width + others + 25, main->height());
+    QWidget* main = window();
+    if (wide && splitter && main != this) {
+        // What lies beside the splitter (the chooser bar) must still fit next to the wide panel.
+        const int beside = main->width() - splitter->width();
+        if (main->width() < width + beside)
+            main->resize(width + beside + 25, main->height());
     }
     if (splitter) {
         QList<int> sizes = splitter->sizes();

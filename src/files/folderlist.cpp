@@ -100,14 +100,15 @@ void FolderList::setRowHeight(int height) {
 void FolderList::updateColumns() {
     const int w = viewport()->width();
     if (width() > kTwoColumnWidth) {
-        setFlow(QListView::LeftToRight);
+        // Entries run down the first column and continue in the second, as in a multi-column list box.
+        setFlow(QListView::TopToBottom);
         setWrapping(true);
         setResizeMode(QListView::Adjust);
         setGridSize(QSize(w / 2 - 1, rowHeight_));
     } else {
         setFlow(QListView::TopToBottom);
         setWrapping(false);
-        setGridSize(QSize(-1, rowHeight_));
+        setGridSize(QSize(qMax(1, w - 2), rowHeight_)); // keeps every entry rowHeight_ high
     }
 }
 

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void dropOnFolderList_data();
     void dropOnFolderList();
     void folderSearchFillsSearchWindow();
+    void folderListColumns();
     void searchWindowPathLabel();
 
 private:
@@ -356,6 +357,25 @@ void TestFilePanel::folderSearchFillsSearchWindow() {
     QVERIFY(captions.contains(QStringLiteral("Music/Rock")) &&
             captions.contains(QStringLiteral("Music/Rockabilly")));
     QCOMPARE(search_->countText(), QStringLiteral("Found: 3"));
+}
+
+void TestFilePanel::folderListColumns() {
+    for (int i = 0; i < 30; ++i)
+        QDir(dir_->path()).mkdir(QStringLiteral("sub %1").arg(i));
+    FolderList list;
+    list.resize(400, 300);
+    list.show();
+    list.showFolder(dir_->path(), false);
+    const int last = list.count() - 1;
+    const auto column = [&list](int row) { return list.visualItemRect(list.item(row)).x(); };
+    QTRY_COMPARE(column(last), column(0));
+    list.resize(700, 300);
+    // Two columns when wider than 500 pixels: the entries that do not fit go on in the second one.
+    QTRY_VERIFY(column(last) > column(0));
+    QCOMPARE(column(1), column(0));
+    QVERIFY(column(last) < 700);
+    list.resize(500, 300);
+    QTRY_COMPARE(column(last), column(0));
 }
 
 void TestFilePanel::searchWindowPathLabel() {

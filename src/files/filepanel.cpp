@@ -485,6 +485,10 @@ QStringList FilePanel::selectedPaths() const {
     return paths;
 }
 
+void FilePanel::setFavoriteFoldersAvailable(bool available) {
+    favoritesButton_->setEnabled(available);
+}
+
 bool FilePanel::openWithDefaultProgram() const {
     return wButton_->isChecked();
 }

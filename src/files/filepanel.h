@@ -51,6 +51,10 @@ public:
     QStringList selectedPaths() const;
     void refresh();
     bool openWithDefaultProgram() const;
+    // "Hide files info" (`NoHint`): no hover line in the status line.
+    void setHideFilesInfo(bool hide) { noHint_ = hide; }
+    // The favorite-folders button works once that window exists.
+    void setFavoriteFoldersAvailable(bool available);
     // Double click or Enter: opening by type, or the default program while "W" is down.
     void openFile(const QString& path);
 

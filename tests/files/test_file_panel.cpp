@@ -82,6 +82,7 @@ private Q_SLOTS:
     void copyToNeverOverwrites();
     void dropOnFolderList_data();
     void dropOnFolderList();
+    void dropFromSearchWindow();
     void folderSearchFillsSearchWindow();
     void folderListColumns();
     void searchWindowPathLabel();
@@ -329,6 +330,36 @@ void TestFilePanel::dropOnFolderList() {
     MainSettings out;
     panel_->storeSettings(out);
     QCOMPARE(out.moveCopy, move);
+}
+
+void TestFilePanel::dropFromSearchWindow() {
+    const QString target = dir_->path() + QStringLiteral("/Target");
+    search_->listFolder(dir_->path(), QStringLiteral("*.*"));
+    SearchListModel* model = search_->model();
+    int ticked = -1;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->item(row).caption == QLatin1String("d d.txt"))
+            ticked = row;
+    QVERIFY(ticked >= 0);
+    model->setData(model->index(ticked, 0), Qt::Checked, Qt::CheckStateRole);
+    std::unique_ptr<QMimeData> data(model->mimeData({}));
+    FolderList* list = panel_->folderList();
+    int row = -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->pathAt(i) == target)
+            row = i;
+    const QPoint pos = list->visualItemRect(list->item(row)).center();
+    QVERIFY(row >= 0);
+    QDragEnterEvent enter(pos, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QDragMoveEvent over(pos, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &over);
+    QCOMPARE(list->findChild<QLabel*>(QStringLiteral("DragHint"))->text(),
+             QStringLiteral("\ncopy to\n") + target);
+    QDropEvent drop(pos, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    QTRY_VERIFY(QFile::exists(target + QStringLiteral("/d d.txt")));
+    QVERIFY(QFile::exists(dir_->path() + QStringLiteral("/d d.txt")));
 }
 
 void TestFilePanel::folderSearchFillsSearchWindow() {

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,20 +73,58 @@ QByteArray sortKey(const QString& name) {
 
 } // namespace
 
+namespace {
+
+// All sort keys in one buffer: no allocation per name, and the comparisons stay in cache.
+struct KeyArena {
+    QByteArray bytes;
+    std::vector<std::pair<quint32, quint32>> spans; // offset, length
+
+    void add(const QString& name) {
+        const qsizetype offset = bytes.size();
+        bool ascii = true;
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80) {
+                ascii = false;
+                break;
+            }
+            bytes.append(char(u >= 'A' && u <= 'Z' ? u + 32 : u));
+        }
+        if (!ascii) {
+            bytes.truncate(offset);
+            bytes.append(sortKey(name));
+        }
+        spans.emplace_back(quint32(offset), quint32(bytes.size() - offset));
+    }
+
+    int compare(size_t a, size_t b) const {
+        const auto [oa, la] = spans[a];
+        const auto [ob, lb] = spans[b];
+        const int c = std::memcmp(bytes.constData() + oa, bytes.constData() + ob, std::min(la, lb));
+        return c != 0 ? c : (la < lb ? -1 : la > lb ? 1 : 0);
+    }
+};
+
+} // namespace
+
 void sortNames(QStringList& names) {
-    // One key per name instead of folding the case in every comparison.
-    std::vector<std::pair<QByteArray, qsizetype>> keys;
-    keys.reserve(size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i)
-        keys.emplace_back(sortKey(names.at(i)), i);
-    std::sort(keys.begin(), keys.end(), [&names](const auto& a, const auto& b) {
-        const int c = a.first.compare(b.first);
-        return c != 0 ? c < 0 : names.at(a.second) < names.at(b.second);
+    KeyArena arena;
+    arena.bytes.reserve(names.size() * 16);
+    arena.spans.reserve(size_t(names.size()));
+    for (const QString& name : names)
+        arena.add(name);
+    std::vector<quint32> order(size_t(names.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = quint32(i);
+    std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+        const int c = arena.compare(a, b);
+        return c != 0 ? c < 0 : names.at(a) < names.at(b);
     });
     QStringList sorted;
     sorted.reserve(names.size());
-    for (const auto& k : keys)
-        sorted.append(std::move(names[k.second]));
+    for (quint32 i : order)
+        sorted.append(std::move(names[i]));
     names = std::move(sorted);
 }
 

@@ -46,18 +46,19 @@ QString FilePanel::chooseFolder(const QString& start) {
 void FilePanel::buildMenus() {
     fileMenu_ = new QMenu(this);
     fileMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-    fileMenu_->addAction(QStringLiteral("Add to playlist"), this, [this] {
+    QAction* addAction = fileMenu_->addAction(QStringLiteral("Add to playlist"), this, [this] {
         const QStringList paths = selectedPaths();
         if (!paths.isEmpty())
             Q_EMIT addToPlaylistRequested(paths);
     });
     fileMenu_->addSeparator();
-    fileMenu_->addAction(QStringLiteral("Open with default player"), this, [this] {
+    QAction* openDefault = fileMenu_->addAction(QStringLiteral("Open with default player"), this, [this] {
         const QString file = currentFile();
         if (!file.isEmpty())
             QDesktopServices::openUrl(QUrl::fromLocalFile(file));
     });
-    fileMenu_->addAction(QStringLiteral("Open with..."), this, [this] { openWith(currentFile()); });
+    QAction* openWithAction =
+        fileMenu_->addAction(QStringLiteral("Open with..."), this, [this] { openWith(currentFile()); });
     // The web browser and the text editor take files once those panels exist.
     fileMenu_->addAction(QStringLiteral("Open with browser"))->setEnabled(false);
     fileMenu_->addAction(QStringLiteral("Open as text"))->setEnabled(false);
@@ -74,9 +75,12 @@ void FilePanel::buildMenus() {
     connect(copyModeAction_, &QAction::triggered, this, [this] { setMoveMode(false); });
     connect(moveModeAction_, &QAction::triggered, this, [this] { setMoveMode(true); });
     fileMenu_->addSeparator();
-    fileMenu_->addAction(QStringLiteral("Delete file(s) (Del)"), this, &FilePanel::deleteSelectedFiles);
-    fileMenu_->addAction(QStringLiteral("Copy file(s) to..."), this, [this] { copyOrMoveSelectedTo(false); });
-    fileMenu_->addAction(QStringLiteral("Move file(s) to..."), this, [this] { copyOrMoveSelectedTo(true); });
+    QAction* deleteFiles =
+        fileMenu_->addAction(QStringLiteral("Delete file(s) (Del)"), this, &FilePanel::deleteSelectedFiles);
+    QAction* copyTo = fileMenu_->addAction(QStringLiteral("Copy file(s) to..."), this,
+                                           [this] { copyOrMoveSelectedTo(false); });
+    QAction* moveTo = fileMenu_->addAction(QStringLiteral("Move file(s) to..."), this,
+                                           [this] { copyOrMoveSelectedTo(true); });
     fileMenu_->addSeparator();
     hiddenAction_ = fileMenu_->addAction(QStringLiteral("Display hidden files"));
     hiddenAction_->setCheckable(true);
@@ -87,13 +91,26 @@ void FilePanel::buildMenus() {
         model_->setShowHidden(on);
         refresh();
     });
-    fileMenu_->addAction(QStringLiteral("Copy file address"), this, [this] {
+    QAction* copyAddress = fileMenu_->addAction(QStringLiteral("Copy file address"), this, [this] {
         QApplication::clipboard()->setText(QDir::toNativeSeparators(currentFile()));
     });
-    fileMenu_->addAction(QStringLiteral("Properties"), this, [this] {
+    QAction* properties = fileMenu_->addAction(QStringLiteral("Properties"), this, [this] {
         if (fileView_->selectedRowsInOrder().size() == 1 && !currentFile().isEmpty())
             showProperties(currentFile());
     });
+
+    // Commands that would do nothing right now are shown disabled.
+    connect(
+        fileMenu_, &QMenu::aboutToShow, this,
+        [this, addAction, openDefault, openWithAction, deleteFiles, copyTo, moveTo, copyAddress, properties] {
+            const qsizetype selected = fileView_->selectedRowsInOrder().size();
+            const bool current = !currentFile().isEmpty();
+            for (QAction* a : {addAction, deleteFiles, copyTo, moveTo})
+                a->setEnabled(selected > 0);
+            for (QAction* a : {openDefault, openWithAction, copyAddress})
+                a->setEnabled(current);
+            properties->setEnabled(current && selected == 1);
+        });
 
     folderMenu_ = new QMenu(this);
     folderMenu_->setObjectName(QStringLiteral("PopupMenu2"));

@@ -46,7 +46,7 @@ QString FilePanel::chooseFolder(const QString& start) {
 void FilePanel::buildMenus() {
     fileMenu_ = new QMenu(this);
     fileMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* addAction = fileMenu_->addAction(QStringLiteral("Add to playlist"), this, [this] {
+    QAction* addToPlaylistAction = fileMenu_->addAction(QStringLiteral("Add to playlist"), this, [this] {
         const QStringList paths = selectedPaths();
         if (!paths.isEmpty())
             Q_EMIT addToPlaylistRequested(paths);
@@ -100,17 +100,17 @@ void FilePanel::buildMenus() {
     });
 
     // Commands that would do nothing right now are shown disabled.
-    connect(
-        fileMenu_, &QMenu::aboutToShow, this,
-        [this, addAction, openDefault, openWithAction, deleteFiles, copyTo, moveTo, copyAddress, properties] {
-            const qsizetype selected = fileView_->selectedRowsInOrder().size();
-            const bool current = !currentFile().isEmpty();
-            for (QAction* a : {addAction, deleteFiles, copyTo, moveTo})
-                a->setEnabled(selected > 0);
-            for (QAction* a : {openDefault, openWithAction, copyAddress})
-                a->setEnabled(current);
-            properties->setEnabled(current && selected == 1);
-        });
+    connect(fileMenu_, &QMenu::aboutToShow, this,
+            [this, addToPlaylistAction, openDefault, openWithAction, deleteFiles, copyTo, moveTo, copyAddress,
+             properties] {
+                const qsizetype selected = fileView_->selectedRowsInOrder().size();
+                const bool current = !currentFile().isEmpty();
+                for (QAction* a : {addToPlaylistAction, deleteFiles, copyTo, moveTo})
+                    a->setEnabled(selected > 0);
+                for (QAction* a : {openDefault, openWithAction, copyAddress})
+                    a->setEnabled(current);
+                properties->setEnabled(current && selected == 1);
+            });
 
     folderMenu_ = new QMenu(this);
     folderMenu_->setObjectName(QStringLiteral("PopupMenu2"));

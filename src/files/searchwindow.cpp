@@ -1,6 +1,7 @@
 #include "files/searchwindow.h"
 
 #include "app/dialogs.h"
+#include "app/model/viewrules.h"
 #include "files/drivebox.h"
 #include "files/fileoperationrunner.h"
 #include "files/filepanel.h"
@@ -357,7 +358,7 @@ void SearchWindow::showAt(const QPoint& topLeft, int width) {
 
 void SearchWindow::setTouchMode(bool touch) {
     QFont f = view_->font();
-    f.setPointSize(touch ? 14 : 11);
+    f.setPointSize(ViewRules::touchMetrics(touch).searchListFont);
     view_->setFont(f);
 }
 

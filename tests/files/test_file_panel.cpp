@@ -86,6 +86,7 @@ private Q_SLOTS:
     void folderSearchFillsSearchWindow();
     void folderListColumns();
     void searchWindowPathLabel();
+    void searchWindowFindAndRename();
 
 private:
     void waitRead();
@@ -421,6 +422,32 @@ void TestFilePanel::searchWindowPathLabel() {
     search_->createFolder();
     search_->createFolder(); // the second attempt changes nothing
     QCOMPARE(search_->countText(), QStringLiteral("Files: 4   Folders: 3   Total: 7"));
+}
+
+void TestFilePanel::searchWindowFindAndRename() {
+    search_->setPath(dir_->path());
+    search_->go(); // Music, Target, then a.txt b.mp3 c.png "d d.txt" in directory order
+    auto* box = search_->findChild<QLineEdit*>(QStringLiteral("EditFind"));
+    QTreeView* view = search_->view();
+    box->setText(QStringLiteral("D D"));
+    search_->find(false);
+    QCOMPARE(search_->model()->item(view->currentIndex().row()).caption, QStringLiteral("d d.txt"));
+    search_->find(true); // no further match and no wrap-around
+    QCOMPARE(search_->model()->item(view->currentIndex().row()).caption, QStringLiteral("d d.txt"));
+    // Rename through the name box keeps the other file: "b.mp3" is taken.
+    auto* name = search_->findChild<QLineEdit*>(QStringLiteral("EditName"));
+    QCOMPARE(name->text(), QStringLiteral("d d.txt"));
+    name->setText(QStringLiteral("b.mp3"));
+    search_->renameCurrent();
+    QVERIFY(QFile::exists(dir_->path() + QStringLiteral("/b (2).mp3")));
+    QCOMPARE(read(dir_->path() + QStringLiteral("/b.mp3")).size(), 1024);
+    // With two items or fewer, find does nothing.
+    search_->setPath(dir_->path() + QStringLiteral("/Music"));
+    search_->go();
+    view->setCurrentIndex({});
+    box->setText(QStringLiteral("rock"));
+    search_->find(false);
+    QVERIFY(!view->currentIndex().isValid());
 }
 
 QTEST_MAIN(TestFilePanel)

@@ -10,6 +10,7 @@
 #include "app/statusbar.h"
 #include "app/trayicon.h"
 #include "files/filepanel.h"
+#include "files/searchwindow.h"
 #include "games/gamespanel.h"
 #include "images/gallerypanel.h"
 #include "images/imageviewerpanel.h"
@@ -65,6 +66,7 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
     menu_ = new MainMenu(menuBar());
     buildLayout();
     buildPanels();
+    filePanel_->setSearchWindow(new SearchWindow(this)); // created once, shown by the file panel
     tray_ = new TrayIcon(this);
     connectMenu();
     connectTray();
@@ -147,6 +149,10 @@ void MainWindow::connectPanels() {
     // The desktop's media keys and tools such as playerctl reach the player through MPRIS.
     auto* mpris = new Mpris(&mediaPanel_->playerControl(), this);
     connect(mpris, &Mpris::raiseRequested, this, &MainWindow::restoreFromTray);
+
+    connect(filePanel_, &FilePanel::addToPlaylistRequested, mediaPanel_, &MediaPlayerPanel::addPaths);
+    connect(filePanel_, &FilePanel::addFolderToPlaylistRequested, mediaPanel_, &MediaPlayerPanel::addFolder);
+    connect(settingsPanel_, &SettingsPanel::hideFilesInfoChanged, filePanel_, &FilePanel::setHideFilesInfo);
 }
 
 void MainWindow::connectMenu() {

@@ -2,27 +2,331 @@
 
 #include "app/model/colorvalue.h"
 #include "app/model/mainsettings.h"
+#include "app/model/viewrules.h"
+#include "app/workbench.h"
+#include "files/drivebox.h"
+#include "files/filelistview.h"
+#include "files/folderlist.h"
+#include "files/model/filelistmodel.h"
+#include "files/model/sizetext.h"
+#include "files/searchwindow.h"
+#include "platform/desktopapps.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
-FilePanel::FilePanel(Workbench& workbench, QWidget* parent) : QWidget(parent), workbench_(workbench) {
-    setObjectName(QStringLiteral("Panel1"));
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("Files"), this);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+#include <numeric>
+
+namespace {
+
+// The four-character extension keys of pictures the image viewer takes.
+bool isPictureKey(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QString key = name.mid(dot).toUpper().left(4);
+    static const QStringList keys{QStringLiteral(".BMP"), QStringLiteral(".ICO"), QStringLiteral(".WMF"),
+                                  QStringLiteral(".EMF"), QStringLiteral(".JPG"), QStringLiteral(".JPE"),
+                                  QStringLiteral(".PNG"), QStringLiteral(".TIF"), QStringLiteral(".GIF")};
+    return keys.contains(key);
 }
 
-void FilePanel::applySettings(const MainSettings&) {}
+// The locale's long time format without the time zone ("HH:mm:ss").
+QString longTimeFormat(const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return format.trimmed();
+}
 
-void FilePanel::storeSettings(MainSettings&) const {}
+qint64 sizeOf(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink() ? info.size() : -1;
+}
 
-void FilePanel::deferredStart() {}
+} // namespace
 
-void FilePanel::setTouchMode(bool) {}
+FilePanel::FilePanel(Workbench& workbench, QWidget* parent) : QWidget(parent), workbench_(workbench) {
+    Q_INIT_RESOURCE(files);
+    setObjectName(QStringLiteral("Panel1"));
+    model_ = new FileListModel(this);
+    buildLayout();
+    buildMenus();
+    connectSignals();
+    driveBox_->reload();
+}
+
+FilePanel::~FilePanel() = default;
+
+bool FilePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == countLine_ && event->type() == QEvent::MouseButtonPress) {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        menuFromFileList_ = false;
+        showFileMenu(QPoint(pos.x(), pos.y() - 35));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FilePanel::applySettings(const MainSettings& s) {
+    hidden_ = s.displayHiddenFiles;
+    hiddenAction_->setChecked(hidden_);
+    model_->setShowHidden(hidden_);
+    setMoveMode(s.moveCopy);
+    noHint_ = s.noHint;
+    screenshotsFolder_ = s.screenshots;
+    directory1Height_ = s.directory1Height;
+    splitter_->setSizes({s.directory1Height, qMax(100, splitter_->height() - s.directory1Height)});
+    pendingFileIndex_ = s.fileIndex;
+    QString start = workbench_.programFolder();
+    if (!s.directory1.isEmpty() && QFileInfo(s.directory1).isDir())
+        start = s.directory1;
+    if (!openFolder(start))
+        openFolder(QDir::homePath());
+}
+
+void FilePanel::storeSettings(MainSettings& s) const {
+    s.directory1 = folder_;
+    // A panel that was never laid out has no real splitter sizes yet: keep the value read at start.
+    s.directory1Height =
+        splitter_->isVisible() ? splitter_->sizes().value(0, directory1Height_) : directory1Height_;
+    s.displayHiddenFiles = hidden_;
+    s.moveCopy = moveMode_;
+    const int row = fileView_->currentIndex().row();
+    if (row > 0)
+        s.fileIndex = row;
+}
+
+void FilePanel::deferredStart() {
+    const int index = pendingFileIndex_;
+    auto select = [this, index] {
+        if (index >= 0 && index < model_->rowCount()) {
+            fileView_->setCurrentIndex(model_->index(index, 0));
+            fileView_->scrollTo(model_->index(index, 0));
+            currentMoved_ = false;
+        }
+    };
+    if (model_->isReading())
+        connect(model_, &FileListModel::readFinished, this, select, Qt::SingleShotConnection);
+    else
+        select();
+}
+
+void FilePanel::setTouchMode(bool touch) {
+    touch_ = touch;
+    const ViewRules::TouchMetrics m = ViewRules::touchMetrics(touch);
+    QFont folderFont = folderList_->font();
+    folderFont.setPointSize(m.folderTreeFont);
+    folderList_->setFont(folderFont);
+    folderList_->setRowHeight(m.folderTreeRow);
+    QFont fileFont = fileView_->font();
+    fileFont.setPointSize(m.fileListFont);
+    fileView_->setFont(fileFont);
+    fileView_->setRowHeight(m.fileListRow);
+    splitter_->setSizes({m.folderAreaHeight, qMax(100, splitter_->height() - m.folderAreaHeight)});
+    if (search_)
+        search_->setTouchMode(touch);
+}
 
 void FilePanel::applyStyle(quint32 background, quint32 text) {
-    setStyleSheet(QStringLiteral("QWidget { background: %1; color: %2; }")
-                      .arg(ColorValue::toQColor(background).name(), ColorValue::toQColor(text).name()));
+    const QColor back = ColorValue::toQColor(background);
+    const QColor fore = ColorValue::toQColor(text);
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(folderList_), static_cast<QAbstractItemView*>(fileView_)}) {
+        QPalette p = view->palette();
+        p.setColor(QPalette::Base, back);
+        p.setColor(QPalette::Window, back);
+        p.setColor(QPalette::Text, fore);
+        p.setColor(QPalette::WindowText, fore);
+        view->setPalette(p);
+        view->setStyleSheet(
+            QStringLiteral("QAbstractItemView { background: %1; color: %2; }").arg(back.name(), fore.name()));
+    }
+    folderList_->setRowHeight(ViewRules::kStyleRowHeight);
+    fileView_->setRowHeight(ViewRules::kStyleRowHeight);
+}
+
+void FilePanel::rereadFiles(std::function<void()> then) {
+    model_->setIconSize(fileView_->rowHeight() - 4);
+    model_->reread([this, then = std::move(then)] {
+        fileView_->delegate()->setIconsOn(model_->iconsOn());
+        lastCurrentRow_ = -1;
+        currentMoved_ = false;
+        updateCountLine(false);
+        renameBox_->clear();
+        if (then)
+            then();
+        currentMoved_ = false;
+        announceCurrentFile();
+    });
+}
+
+void FilePanel::openFile(const QString& path) {
+    if (path.isEmpty())
+        return;
+    // Until opening by type is wired, the desktop's default program opens the file.
+    if (wButton_->isChecked() || !isSignalConnected(QMetaMethod::fromSignal(&FilePanel::openFileRequested)))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    else
+        Q_EMIT openFileRequested(path);
+}
+
+void FilePanel::announceCurrentFile() {
+    const QString file = currentFile();
+    if (file != lastCurrentFile_) {
+        lastCurrentFile_ = file;
+        Q_EMIT currentFileChanged(file);
+    }
+}
+
+QString FilePanel::pathOf(const QString& name) const {
+    return folder_.endsWith(QLatin1Char('/')) ? folder_ + name : folder_ + QLatin1Char('/') + name;
+}
+
+QString FilePanel::currentFile() const {
+    const QModelIndex current = fileView_->currentIndex();
+    if (!current.isValid() || !fileView_->selectionModel()->isSelected(current))
+        return QString();
+    return model_->path(current.row());
+}
+
+QStringList FilePanel::selectedNames() const {
+    QStringList names;
+    for (int row : fileView_->selectedRowsInOrder())
+        names.append(model_->name(row));
+    return names;
+}
+
+QStringList FilePanel::selectedPaths() const {
+    QStringList paths;
+    for (int row : fileView_->selectedRowsInOrder())
+        paths.append(model_->path(row));
+    return paths;
+}
+
+void FilePanel::setFavoriteFoldersAvailable(bool available) {
+    favoritesButton_->setEnabled(available);
+}
+
+bool FilePanel::openWithDefaultProgram() const {
+    return wButton_->isChecked();
+}
+
+void FilePanel::selectAll() {
+    fileView_->selectAll();
+    updateCountLine(false);
+}
+
+void FilePanel::setMask(const QString& mask) {
+    model_->setMask(mask);
+    rereadFiles();
+}
+
+void FilePanel::updateCountLine(bool withSize) {
+    const QList<int> rows = fileView_->selectedRowsInOrder();
+    const int files = model_->rowCount();
+    if (!withSize || rows.size() <= 1) {
+        countLine_->setText(SizeText::countLine(files, int(rows.size())));
+        return;
+    }
+    qint64 total = 0;
+    for (int row : rows)
+        total += sizeOf(model_->path(row));
+    countLine_->setText(SizeText::countLine(files, int(rows.size()), total));
+}
+
+void FilePanel::onSelectionClicked() {
+    const QList<int> rows = fileView_->selectedRowsInOrder();
+    if (rows.size() == 1) {
+        updateCountLine(false);
+        renameBox_->setText(model_->name(rows.first()));
+        renameBox_->setCursorPosition(int(renameBox_->text().size()));
+    } else {
+        renameBox_->clear();
+        updateCountLine(rows.size() > 1);
+    }
+    // The current-entry event follows the click event and empties the rename box again, so a click
+    // on an entry that was not current leaves it empty; a second click fills it.
+    if (currentMoved_) {
+        currentMoved_ = false;
+        renameBox_->clear();
+    }
+}
+
+void FilePanel::onCurrentChanged() {
+    const int row = fileView_->currentIndex().row();
+    if (row == lastCurrentRow_)
+        return;
+    lastCurrentRow_ = row;
+    currentMoved_ = true;
+    if (fileView_->selectedRowsInOrder().size() <= 1)
+        updateCountLine(false);
+    renameBox_->clear();
+    const QString file = currentFile();
+    if (!file.isEmpty() && isPictureKey(file))
+        Q_EMIT showPictureRequested(file);
+}
+
+void FilePanel::onHoverFile(int row) {
+    if (noHint_)
+        return;
+    const QFileInfo info(model_->path(row));
+    if (!info.exists())
+        return; // vanished meanwhile
+    const QLocale locale;
+    const QDateTime changed = info.lastModified();
+    workbench_.setStatusLine(SizeText::format(info.size()) + QStringLiteral("   ") + info.fileName() +
+                             QStringLiteral("   (last change: ") +
+                             locale.toString(changed.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                             changed.time().toString(longTimeFormat(locale)) + QLatin1Char(')'));
+}
+
+void FilePanel::onFileKey(int key, Qt::KeyboardModifiers mods) {
+    const bool ctrl = mods & Qt::ControlModifier;
+    if (key == Qt::Key_Delete)
+        deleteSelectedFiles();
+    else if (key == Qt::Key_F5)
+        refresh();
+    else if (key == Qt::Key_Backspace)
+        goUp();
+    else if (ctrl && key == Qt::Key_A)
+        selectAll();
+    else if (ctrl && key == Qt::Key_F)
+        fileSearch_->setFocus();
+    else if (key == Qt::Key_Space)
+        Q_EMIT randomImageRequested();
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        openFile(currentFile());
+}
+
+void FilePanel::onFolderKey(int key, Qt::KeyboardModifiers mods) {
+    const bool ctrl = mods & Qt::ControlModifier;
+    if (key == Qt::Key_Delete)
+        deleteFolder();
+    else if (key == Qt::Key_F2 || (ctrl && key == Qt::Key_R))
+        renameFolder();
+    else if (key == Qt::Key_F5)
+        refresh();
+    else if (key == Qt::Key_Backspace)
+        goUp();
+    else if (ctrl && key == Qt::Key_F)
+        folderSearch_->setFocus();
+    else if (key == Qt::Key_Plus)
+        Q_EMIT addFolderToPlaylistRequested(folderList_->highlightedPath());
 }

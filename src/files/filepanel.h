@@ -1,15 +1,36 @@
 #pragma once
 
+#include "files/model/backhistory.h"
+
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class Workbench;
 struct MainSettings;
+class DriveBox;
+class FreeSpaceGauge;
+class FolderList;
+class FileListModel;
+class FileListView;
+class SearchWindow;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QToolButton;
 
-// The file manager on the left of the main window (`Panel1`).
+// The file manager on the left of the main window (`Panel1`): drive box, folder list, filter and
+// search boxes, the file list and its bottom bar, with the file and folder menus.
 class FilePanel final : public QWidget {
     Q_OBJECT
 public:
     explicit FilePanel(Workbench& workbench, QWidget* parent = nullptr);
+    ~FilePanel() override;
 
     void applySettings(const MainSettings& settings);
     void storeSettings(MainSettings& settings) const;
@@ -18,6 +39,137 @@ public:
     // "ChangeStyle": the lists take these colours ($00BBGGRR) and rows 20 pixels high.
     void applyStyle(quint32 background, quint32 text);
 
+    // The Search window is created once by the main window; the panel fills and shows it.
+    void setSearchWindow(SearchWindow* window);
+
+    // What the panel offers to other panels.
+    const QString& currentFolder() const { return folder_; }
+    // Makes `path` the current folder; false (and nothing changes) when it cannot be opened.
+    bool openFolder(const QString& path);
+    QString currentFile() const;
+    QStringList selectedNames() const;
+    QStringList selectedPaths() const;
+    void refresh();
+    bool openWithDefaultProgram() const;
+    // "Hide files info" (`NoHint`): no hover line in the status line.
+    void setHideFilesInfo(bool hide) { noHint_ = hide; }
+    // The favorite-folders button works once that window exists.
+    void setFavoriteFoldersAvailable(bool available);
+    // Double click or Enter: opening by type, or the default program while "W" is down.
+    void openFile(const QString& path);
+
+    // Navigation of the buttons and the go-to menu.
+    void goUp();
+    void goBack();
+    void goToDesktop();
+    void openTrash();
+    void selectAll();
+    void setMask(const QString& mask);
+
+    // Flows of the file and folder menus.
+    void deleteSelectedFiles();
+    void copyOrMoveSelectedTo(bool move);
+    void renameCurrentFile();
+    void renameFolder();
+    void createFolder();
+    void deleteFolder();
+    void dropFiles(const QStringList& paths, const QString& target, bool fromSearch, bool hitEntry);
+    bool moveMode() const { return moveMode_; }
+    void setMoveMode(bool move);
+
+    FileListModel* fileModel() const { return model_; }
+    FileListView* fileView() const { return fileView_; }
+    FolderList* folderList() const { return folderList_; }
+
+    // Tests answer the folder chooser here; it returns the chosen folder or an empty string.
+    using FolderChooser = std::function<QString(QWidget* parent, const QString& start)>;
+    static void setFolderChooser(FolderChooser chooser);
+    static QString chooseFolderFor(QWidget* parent, const QString& start);
+
+Q_SIGNALS:
+    // The current file offered to other panels (empty when the current entry is not selected).
+    void currentFileChanged(const QString& path);
+    void addToPlaylistRequested(const QStringList& paths);
+    void addFolderToPlaylistRequested(const QString& folder);
+    // Double click or Enter on a file.
+    void openFileRequested(const QString& path);
+    // Double click on a file in the Search window (its own variant of opening by type).
+    void searchFileOpenRequested(const QString& path);
+    // A picture became the current entry: the image viewer shows it.
+    void showPictureRequested(const QString& path);
+    void viewImagesInFolderRequested(const QString& folder);
+    // Several files selected and "Rename": the File renamer takes them.
+    void renamerRequested(const QStringList& paths);
+    // Space on the file list.
+    void randomImageRequested();
+    void favoriteFoldersRequested(const QPoint& globalPos);
+    // The folder list finished re-reading (tests and other panels wait for it).
+    void folderShown(const QString& folder);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildLayout();
+    void buildMenus();
+    void connectSignals();
+    void showFolder(const QString& folder);
+    void rereadFiles(std::function<void()> then = {});
+    void updateCountLine(bool withSize);
+    void onSelectionClicked();
+    void announceCurrentFile();
+    void onCurrentChanged();
+    void onHoverFile(int row);
+    void onFileKey(int key, Qt::KeyboardModifiers mods);
+    void onFolderKey(int key, Qt::KeyboardModifiers mods);
+    void folderSearchChanged(const QString& text);
+    void quickLook(const QString& folder, const QPoint& globalPos);
+    void listRootInSearch(const QPoint& globalPos);
+    void widen(bool wide);
+    void showFileMenu(const QPoint& globalPos);
+    void showFolderMenu(const QPoint& globalPos);
+    void showProperties(const QString& path);
+    void openWith(const QString& path);
+    QString chooseFolder(const QString& start);
+    QString pathOf(const QString& name) const;
+
     Workbench& workbench_;
+    QPointer<SearchWindow> search_;
+    QString folder_;
+    BackHistory history_;
+    QString quickLookFolder_;
+    QString copyMoveTarget_;
+    bool moveMode_ = false;
+    bool hidden_ = false;
+    bool touch_ = false;
+    bool noHint_ = false;
+    QString screenshotsFolder_;
+    QString desktopPath_;
+    int directory1Height_ = 264;
+    int pendingFileIndex_ = 0;
+    QString lastCurrentFile_;
+    int lastCurrentRow_ = -1;
+    bool currentMoved_ = false;
+
+    DriveBox* driveBox_ = nullptr;
+    FreeSpaceGauge* gauge_ = nullptr;
+    FolderList* folderList_ = nullptr;
+    QWidget* folderButtons_ = nullptr;
+    QLineEdit* folderSearch_ = nullptr;
+    QCheckBox* allBox_ = nullptr;
+    QToolButton* favoritesButton_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QComboBox* filterBox_ = nullptr;
+    QLineEdit* fileSearch_ = nullptr;
+    FileListModel* model_ = nullptr;
+    FileListView* fileView_ = nullptr;
+    QLineEdit* renameBox_ = nullptr;
+    QToolButton* wButton_ = nullptr;
+    QLabel* countLine_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* folderMenu_ = nullptr;
+    QAction* copyModeAction_ = nullptr;
+    QAction* moveModeAction_ = nullptr;
+    QAction* hiddenAction_ = nullptr;
+    bool menuFromFileList_ = true;
 };

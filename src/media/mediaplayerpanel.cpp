@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/model/colorvalue.h"
 #include "app/model/mainsettings.h"
+#include "app/openwithdialog.h"
 #include "app/workbench.h"
 #include "media/mediaplayer.h"
 #include "media/mediawidgets.h"
@@ -11,7 +12,6 @@
 #include "media/model/mediatime.h"
 #include "media/model/namedplaylists.h"
 #include "media/model/playlistmodel.h"
-#include "media/openwithdialog.h"
 #include "media/playlistdelegate.h"
 #include "media/playlistview.h"
 #include "platform/mediaengine.h"
@@ -740,7 +740,7 @@ void MediaPlayerPanel::openSelected(int how) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         break;
     case 1:
-        OpenWithDialog::openWith(path, workbench().window());
+        OpenWithDialog::showFor(workbench().window(), path);
         break;
     case 2:
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));

@@ -1,0 +1,123 @@
+#include "files/filelistview.h"
+
+#include "files/model/filelistmodel.h"
+
+#include <QDrag>
+#include <QKeyEvent>
+#include <QPainter>
+
+void FileItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QRect r = option.rect;
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->save();
+    painter->fillRect(r, selected ? option.palette.highlight() : option.palette.base());
+    int textLeft = r.left() + 2;
+    if (iconsOn_) {
+        const int side = rowHeight_ - 4;
+        const int y = (r.top() + r.bottom() - rowHeight_ + 4) / 2;
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        if (!icon.isNull())
+            icon.paint(painter, QRect(r.left() + 2, y, side, side));
+        textLeft = r.left() + rowHeight_ + 6;
+    }
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                             : option.palette.color(QPalette::Text));
+    const QRect textRect(textLeft, r.top(), r.right() - textLeft, r.height());
+    const QString name = index.data(Qt::DisplayRole).toString();
+    // A newline in a name must not break the one-line entry.
+    QString line = name;
+    line.replace(QLatin1Char('\n'), QChar(0x21B5));
+    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                      option.fontMetrics.elidedText(line, Qt::ElideRight, textRect.width()));
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight).lighter(150), 1, Qt::DotLine));
+        painter->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    painter->restore();
+}
+
+QSize FileItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight_};
+}
+
+FileListView::FileListView(FileListModel* model, QWidget* parent) : QListView(parent) {
+    setObjectName(QStringLiteral("FileListBox1"));
+    setModel(model);
+    delegate_ = new FileItemDelegate(this);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setUniformItemSizes(true);
+    setMouseTracking(true);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(2000);
+    setTextElideMode(Qt::ElideRight);
+}
+
+void FileListView::setRowHeight(int height) {
+    rowHeight_ = height;
+    delegate_->setRowHeight(height);
+    setIconSize(QSize(height - 4, height - 4));
+    doItemsLayout();
+}
+
+QList<int> FileListView::selectedRowsInOrder() const {
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void FileListView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const auto mods = event->modifiers();
+    const int count = model()->rowCount();
+    const int row = currentIndex().row();
+    if (key == Qt::Key_Up && count > 0 && row == 0 && !(mods & Qt::ShiftModifier)) {
+        setCurrentIndex(model()->index(count - 1, 0));
+        Q_EMIT selectionClicked();
+        return;
+    }
+    if (key == Qt::Key_Down && count > 0 && row == count - 1 && !(mods & Qt::ShiftModifier)) {
+        setCurrentIndex(model()->index(0, 0));
+        Q_EMIT selectionClicked();
+        return;
+    }
+    const bool ctrl = mods & Qt::ControlModifier;
+    if (key == Qt::Key_Delete || key == Qt::Key_F5 || key == Qt::Key_Backspace || key == Qt::Key_Return ||
+        key == Qt::Key_Enter || (ctrl && (key == Qt::Key_A || key == Qt::Key_F)) ||
+        (key == Qt::Key_Space && !ctrl)) {
+        Q_EMIT keyCommand(key, mods);
+        return;
+    }
+    QListView::keyPressEvent(event);
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_End ||
+        key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+        Q_EMIT selectionClicked();
+}
+
+void FileListView::mouseMoveEvent(QMouseEvent* event) {
+    QListView::mouseMoveEvent(event);
+    const int row = indexAt(event->position().toPoint()).row();
+    if (row >= 0 && row != lastHover_) {
+        lastHover_ = row;
+        Q_EMIT hovered(row);
+    }
+}
+
+void FileListView::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    Q_EMIT selectionClicked();
+}
+
+void FileListView::startDrag(Qt::DropActions supportedActions) {
+    // Files leave as copies for other programs; a drop on our own folder list decides copy or move itself.
+    QListView::startDrag(supportedActions | Qt::CopyAction);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QListView>
+#include <QStyledItemDelegate>
+
+class FileListModel;
+
+// Draws an entry: the icon as a square of side (row height - 4) at x = left + 2, the name after it.
+class FileItemDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit FileItemDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}
+
+    void setRowHeight(int height) { rowHeight_ = height; }
+    void setIconsOn(bool on) { iconsOn_ = on; }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    int rowHeight_ = 20;
+    bool iconsOn_ = true;
+};
+
+// The file list: several entries selectable, a drag source, the hover line and the list's keys.
+class FileListView final : public QListView {
+    Q_OBJECT
+public:
+    explicit FileListView(FileListModel* model, QWidget* parent = nullptr);
+
+    void setRowHeight(int height);
+    int rowHeight() const { return rowHeight_; }
+    FileItemDelegate* delegate() const { return delegate_; }
+    QList<int> selectedRowsInOrder() const;
+
+Q_SIGNALS:
+    void hovered(int row);
+    // Del, F5, Ctrl+F, Ctrl+A, Backspace and Space.
+    void keyCommand(int key, Qt::KeyboardModifiers modifiers);
+    void selectionClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    FileItemDelegate* delegate_ = nullptr;
+    int rowHeight_ = 20;
+    int lastHover_ = -1;
+};

@@ -1,0 +1,277 @@
+// The file menu, the folder menu and the flows behind them.
+#include "app/dialogs.h"
+#include "app/openwithdialog.h"
+#include "files/filelistview.h"
+#include "files/fileoperationrunner.h"
+#include "files/filepanel.h"
+#include "files/folderlist.h"
+#include "files/model/filelistmodel.h"
+#include "files/propertiesdialog.h"
+#include "files/searchwindow.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QUrl>
+
+namespace {
+
+FilePanel::FolderChooser& folderChooser() {
+    static FilePanel::FolderChooser chooser;
+    return chooser;
+}
+
+} // namespace
+
+void FilePanel::setFolderChooser(FolderChooser chooser) {
+    folderChooser() = std::move(chooser);
+}
+
+QString FilePanel::chooseFolderFor(QWidget* parent, const QString& start) {
+    if (folderChooser())
+        return folderChooser()(parent, start);
+    return QFileDialog::getExistingDirectory(parent, QString(), QFileInfo(start).isDir() ? start : QString());
+}
+
+QString FilePanel::chooseFolder(const QString& start) {
+    return chooseFolderFor(this, start);
+}
+
+void FilePanel::buildMenus() {
+    fileMenu_ = new QMenu(this);
+    fileMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* addToPlaylistAction = fileMenu_->addAction(QStringLiteral("Add to playlist"), this, [this] {
+        const QStringList paths = selectedPaths();
+        if (!paths.isEmpty())
+            Q_EMIT addToPlaylistRequested(paths);
+    });
+    fileMenu_->addSeparator();
+    QAction* openDefault = fileMenu_->addAction(QStringLiteral("Open with default player"), this, [this] {
+        const QString file = currentFile();
+        if (!file.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    });
+    QAction* openWithAction =
+        fileMenu_->addAction(QStringLiteral("Open with..."), this, [this] { openWith(currentFile()); });
+    // The web browser and the text editor take files once those panels exist.
+    fileMenu_->addAction(QStringLiteral("Open with browser"))->setEnabled(false);
+    fileMenu_->addAction(QStringLiteral("Open as text"))->setEnabled(false);
+    fileMenu_->addAction(QStringLiteral("Refresh (F5)"), this, &FilePanel::refresh);
+    fileMenu_->addSeparator();
+    auto* group = new QActionGroup(fileMenu_);
+    copyModeAction_ = fileMenu_->addAction(QStringLiteral("We copy files"));
+    moveModeAction_ = fileMenu_->addAction(QStringLiteral("We move files"));
+    for (QAction* a : {copyModeAction_, moveModeAction_}) {
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    copyModeAction_->setChecked(true);
+    connect(copyModeAction_, &QAction::triggered, this, [this] { setMoveMode(false); });
+    connect(moveModeAction_, &QAction::triggered, this, [this] { setMoveMode(true); });
+    fileMenu_->addSeparator();
+    QAction* deleteFiles =
+        fileMenu_->addAction(QStringLiteral("Delete file(s) (Del)"), this, &FilePanel::deleteSelectedFiles);
+    QAction* copyTo = fileMenu_->addAction(QStringLiteral("Copy file(s) to..."), this,
+                                           [this] { copyOrMoveSelectedTo(false); });
+    QAction* moveTo = fileMenu_->addAction(QStringLiteral("Move file(s) to..."), this,
+                                           [this] { copyOrMoveSelectedTo(true); });
+    fileMenu_->addSeparator();
+    hiddenAction_ = fileMenu_->addAction(QStringLiteral("Display hidden files"));
+    hiddenAction_->setCheckable(true);
+    connect(hiddenAction_, &QAction::toggled, this, [this](bool on) {
+        if (on == hidden_)
+            return;
+        hidden_ = on;
+        model_->setShowHidden(on);
+        refresh();
+    });
+    QAction* copyAddress = fileMenu_->addAction(QStringLiteral("Copy file address"), this, [this] {
+        QApplication::clipboard()->setText(QDir::toNativeSeparators(currentFile()));
+    });
+    QAction* properties = fileMenu_->addAction(QStringLiteral("Properties"), this, [this] {
+        if (fileView_->selectedRowsInOrder().size() == 1 && !currentFile().isEmpty())
+            showProperties(currentFile());
+    });
+
+    // Commands that would do nothing right now are shown disabled.
+    connect(fileMenu_, &QMenu::aboutToShow, this,
+            [this, addToPlaylistAction, openDefault, openWithAction, deleteFiles, copyTo, moveTo, copyAddress,
+             properties] {
+                const qsizetype selected = fileView_->selectedRowsInOrder().size();
+                const bool current = !currentFile().isEmpty();
+                for (QAction* a : {addToPlaylistAction, deleteFiles, copyTo, moveTo})
+                    a->setEnabled(selected > 0);
+                for (QAction* a : {openDefault, openWithAction, copyAddress})
+                    a->setEnabled(current);
+                properties->setEnabled(current && selected == 1);
+            });
+
+    folderMenu_ = new QMenu(this);
+    folderMenu_->setObjectName(QStringLiteral("PopupMenu2"));
+    folderMenu_->addAction(QStringLiteral("Open in IE"), this, [this] {
+        if (!folder_.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folderList_->highlightedPath()));
+    });
+    folderMenu_->addAction(QStringLiteral("Enter address"), this, [this] {
+        QString address;
+        if (Dialogs::input(this, QStringLiteral("Enter address"), QStringLiteral("Enter address:"),
+                           address) &&
+            !address.isEmpty())
+            openFolder(address);
+    });
+    folderMenu_->addSeparator();
+    folderMenu_->addAction(QStringLiteral("Rename directory (F2 or Ctrl+R)"), this, &FilePanel::renameFolder);
+    folderMenu_->addAction(QStringLiteral("Delete directory (Del)"), this, &FilePanel::deleteFolder);
+    folderMenu_->addAction(QStringLiteral("Create directory"), this, &FilePanel::createFolder);
+    folderMenu_->addSeparator();
+    folderMenu_->addAction(QStringLiteral("Add directory to playlist (+)"), this,
+                           [this] { Q_EMIT addFolderToPlaylistRequested(folderList_->highlightedPath()); });
+    folderMenu_->addAction(QStringLiteral("View all images in directory"), this,
+                           [this] { Q_EMIT viewImagesInFolderRequested(folderList_->highlightedPath()); });
+    folderMenu_->addSeparator();
+    folderMenu_->addAction(QStringLiteral("Properties"), this,
+                           [this] { showProperties(folderList_->highlightedPath()); });
+}
+
+void FilePanel::showFileMenu(const QPoint& globalPos) {
+    fileMenu_->popup(globalPos);
+}
+
+void FilePanel::showFolderMenu(const QPoint& globalPos) {
+    folderMenu_->popup(globalPos);
+}
+
+void FilePanel::setMoveMode(bool move) {
+    moveMode_ = move;
+    (move ? moveModeAction_ : copyModeAction_)->setChecked(true);
+    folderList_->setMoveMode(move);
+}
+
+void FilePanel::deleteSelectedFiles() {
+    const QStringList paths = selectedPaths();
+    const QString file = currentFile();
+    if (paths.size() == 1 && !file.isEmpty()) {
+        if (!Dialogs::confirm(this, QStringLiteral("Are you sure you want to delete this file?\n") +
+                                        QDir::toNativeSeparators(file)))
+            return;
+        FileOperationRunner::deleteToTrash(this, {file});
+    } else if (paths.size() > 1) {
+        if (!Dialogs::confirm(
+                this, QStringLiteral("Are you sure you want to delete these files? (%1)").arg(paths.size())))
+            return;
+        FileOperationRunner::deleteToTrash(this, paths);
+    } else {
+        return;
+    }
+    refresh();
+}
+
+void FilePanel::copyOrMoveSelectedTo(bool move) {
+    const QStringList paths = selectedPaths();
+    const QString start = QFileInfo(copyMoveTarget_).isDir() ? copyMoveTarget_ : QString();
+    const QString target = chooseFolder(start);
+    if (target.isEmpty())
+        return;
+    copyMoveTarget_ = target;
+    const QString question = move ? QStringLiteral("Are you sure you want to move these files to?\n")
+                                  : QStringLiteral("Are you sure you want to copy these files to?\n");
+    if (!Dialogs::confirm(this, question + QDir::toNativeSeparators(target)))
+        return;
+    FileOperationRunner::intoFolder(this, move ? FileOperations::Kind::Move : FileOperations::Kind::Copy,
+                                    paths, target);
+    refresh();
+}
+
+void FilePanel::renameCurrentFile() {
+    const QStringList paths = selectedPaths();
+    if (paths.size() > 1) {
+        Q_EMIT renamerRequested(paths);
+        return;
+    }
+    const QString file = currentFile();
+    const QString text = renameBox_->text();
+    if (paths.size() != 1 || file.isEmpty() || text.isEmpty() || text == QLatin1String(" "))
+        return;
+    const QString target = pathOf(text);
+    FileOperationRunner::run(this, {{FileOperations::Kind::Rename, file, target}});
+    refresh();
+}
+
+void FilePanel::renameFolder() {
+    const QString old = folderList_->highlightedPath();
+    if (old.isEmpty())
+        return;
+    QString result = QDir::toNativeSeparators(old);
+    if (!Dialogs::input(this, QStringLiteral("Rename directory"), QStringLiteral("Enter new name:"), result))
+        return;
+    result = QDir::fromNativeSeparators(result);
+    if (result.isEmpty() || QDir::cleanPath(result) == QDir::cleanPath(old))
+        return;
+    // A bare name stays beside the old folder.
+    if (QDir::isRelativePath(result))
+        result = QFileInfo(old).absolutePath() + QLatin1Char('/') + result;
+    const QList<FileOperations::Result> done =
+        FileOperationRunner::run(this, {{FileOperations::Kind::Rename, old, result}});
+    if (!done.isEmpty() && done.first().ok) {
+        if (old == folder_ || folder_.startsWith(old + QLatin1Char('/')))
+            folder_.clear(); // the current folder is gone under its old name
+        openFolder(done.first().target);
+    }
+    folderList_->showFolder(folder_, hidden_);
+}
+
+void FilePanel::createFolder() {
+    QString name;
+    Dialogs::input(this, QStringLiteral("New directory"), QDir::toNativeSeparators(pathOf(QString())), name);
+    if (name.isEmpty()) {
+        Dialogs::information(this, QStringLiteral("Enter directory name"));
+        return;
+    }
+    const QString path = pathOf(name);
+    if (QDir().mkdir(path))
+        Dialogs::information(
+            this,
+            QStringLiteral("Directory\n%1\nwas successfully created!").arg(QDir::toNativeSeparators(path)));
+    else
+        Dialogs::error(this, QStringLiteral("Error. For some reasons cant create directory") + name);
+    folderList_->showFolder(folder_, hidden_);
+}
+
+void FilePanel::deleteFolder() {
+    const QString target = folderList_->highlightedPath();
+    if (target.isEmpty() || target == QLatin1String("/"))
+        return;
+    if (!Dialogs::confirm(this, QStringLiteral("Move this folder and everything in it to the trash?\n") +
+                                    QDir::toNativeSeparators(target)))
+        return;
+    // Leave the folder first so that it is not in use.
+    if (folder_ == target || folder_.startsWith(target + QLatin1Char('/')))
+        openFolder(QFileInfo(target).absolutePath());
+    FileOperationRunner::deleteToTrash(this, {target});
+    folderList_->showFolder(folder_, hidden_);
+}
+
+void FilePanel::dropFiles(const QStringList& paths, const QString& target, bool fromSearch, bool hitEntry) {
+    if (hitEntry && !target.isEmpty() && !paths.isEmpty())
+        FileOperationRunner::intoFolder(
+            this, moveMode_ ? FileOperations::Kind::Move : FileOperations::Kind::Copy, paths, target);
+    refresh();
+    if (fromSearch && search_)
+        search_->refresh();
+}
+
+void FilePanel::showProperties(const QString& path) {
+    if (!path.isEmpty())
+        PropertiesDialog::showFor(this, path);
+}
+
+void FilePanel::openWith(const QString& path) {
+    if (!path.isEmpty())
+        OpenWithDialog::showFor(this, path);
+}

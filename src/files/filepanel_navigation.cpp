@@ -1,0 +1,186 @@
+// Navigation of the file panel: opening folders, history, the go-to targets and the Search window.
+#include "files/drivebox.h"
+#include "files/filelistview.h"
+#include "files/filepanel.h"
+#include "files/folderlist.h"
+#include "files/model/filelistmodel.h"
+#include "files/searchwindow.h"
+#include "platform/desktopapps.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <numeric>
+
+namespace {
+constexpr int kWideWidth = 800;
+constexpr int kNarrowWidth = 220;
+constexpr int kSearchWidth = 750;
+} // namespace
+
+bool FilePanel::openFolder(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    const QString clean = QDir::cleanPath(info.absoluteFilePath());
+    if (clean == folder_)
+        return true;
+    if (!info.isDir() || !QDir(clean).isReadable())
+        return false;
+    const QString oldRoot = DriveBox::rootOf(folder_);
+    folder_ = clean;
+    history_.record(clean);
+    const QString root = DriveBox::rootOf(clean);
+    if (root != oldRoot || gauge_->toolTip().isEmpty()) {
+        driveBox_->showVolumeOf(clean);
+        gauge_->showVolume(root);
+    }
+    showFolder(clean);
+    return true;
+}
+
+void FilePanel::showFolder(const QString& folder) {
+    folderList_->showFolder(folder, hidden_);
+    model_->setFolder(folder);
+    rereadFiles();
+    Q_EMIT folderShown(folder);
+}
+
+void FilePanel::refresh() {
+    const int position = fileView_->currentIndex().row();
+    folderList_->showFolder(folder_, hidden_);
+    rereadFiles([this, position] {
+        if (position >= 0 && position < model_->rowCount() - 1) {
+            const QModelIndex index = model_->index(position, 0);
+            fileView_->setCurrentIndex(index);
+            fileView_->scrollTo(index);
+        }
+    });
+}
+
+void FilePanel::goUp() {
+    if (folder_.isEmpty())
+        return;
+    QDir dir(folder_);
+    const QString oldName = dir.dirName();
+    if (!dir.cdUp())
+        return; // at the root nothing is selected
+    if (openFolder(dir.absolutePath()))
+        folderList_->highlightContaining(oldName);
+}
+
+void FilePanel::goBack() {
+    const QString target = history_.back();
+    if (target.isEmpty())
+        return;
+    openFolder(target);
+    history_.afterBack();
+}
+
+void FilePanel::goToDesktop() {
+    if (desktopPath_.isEmpty())
+        desktopPath_ = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    openFolder(desktopPath_);
+}
+
+void FilePanel::openTrash() {
+    // The desktop's file manager shows trash:/ where it knows it; otherwise the trash folder itself.
+    if (!DesktopApps::forMimeTypes({QStringLiteral("x-scheme-handler/trash")}).isEmpty() &&
+        QDesktopServices::openUrl(QUrl(QStringLiteral("trash:/"))))
+        return;
+    const QString files = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Trash/files");
+    QDir().mkpath(files);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(files));
+}
+
+void FilePanel::folderSearchChanged(const QString& text) {
+    if (!search_)
+        return;
+    const bool all = allBox_->isChecked();
+    if ((!all && text.size() <= 1) || (all && text.size() <= 2))
+        return;
+    const QString pattern = QLatin1Char('*') + text + QStringLiteral("*.*");
+    const bool wasHidden = search_->isHidden();
+    if (all)
+        search_->searchRecursive(folder_, pattern);
+    else
+        search_->listFolder(folder_, pattern);
+    if (wasHidden) {
+        QWidget* main = window();
+        const QPoint topLeft(main->x() + folderList_->width() + 20,
+                             main->y() + folderList_->mapTo(main, QPoint(0, 0)).y() + (all ? 20 : 0));
+        search_->showAt(topLeft, kSearchWidth);
+    }
+    if (!folderSearch_->hasFocus()) {
+        window()->activateWindow();
+        folderSearch_->setFocus();
+    }
+}
+
+void FilePanel::quickLook(const QString& folder, const QPoint& globalPos) {
+    if (!search_ || folder == quickLookFolder_)
+        return;
+    quickLookFolder_ = folder;
+    search_->listFolder(folder, QStringLiteral("*.*"));
+    const int labelWidth = search_->pathLabelWidth();
+    search_->showAt(globalPos + QPoint(30, -35), labelWidth > 720 ? labelWidth + 30 : kSearchWidth);
+}
+
+void FilePanel::listRootInSearch(const QPoint& globalPos) {
+    if (!search_)
+        return;
+    search_->listFolder(driveBox_->currentRoot(), QStringLiteral("*.*"));
+    search_->showAt(globalPos + QPoint(30, -35), kSearchWidth);
+}
+
+void FilePanel::widen(bool wide) {
+    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
+    const int width = wide ? kWideWidth : kNarrowWidth;
+    QWidget* main = window();
+    if (wide && splitter && main != this) {
+        // What lies beside the splitter (the chooser bar) must still fit next to the wide panel.
+        const int beside = main->width() - splitter->width();
+        if (main->width() < width + beside)
+            main->resize(width + beside + 25, main->height());
+    }
+    if (splitter) {
+        QList<int> sizes = splitter->sizes();
+        const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+        sizes[0] = width;
+        if (sizes.size() > 1)
+            sizes[1] = qMax(0, total - width);
+        splitter->setSizes(sizes);
+    } else {
+        resize(width, height());
+    }
+}
+
+void FilePanel::setSearchWindow(SearchWindow* search) {
+    search_ = search;
+    if (!search)
+        return;
+    connect(search, &SearchWindow::openInFilePanel, this, &FilePanel::openFolder);
+    connect(search, &SearchWindow::trashRequested, this, &FilePanel::openTrash);
+    connect(search, &SearchWindow::addToPlaylistRequested, this, &FilePanel::addToPlaylistRequested);
+    connect(search, &SearchWindow::addFolderToPlaylistRequested, this,
+            &FilePanel::addFolderToPlaylistRequested);
+    connect(search, &SearchWindow::openFileRequested, this, [this](const QString& path) {
+        // Until opening by type is wired, the desktop's default program opens the file.
+        if (isSignalConnected(QMetaMethod::fromSignal(&FilePanel::searchFileOpenRequested)))
+            Q_EMIT searchFileOpenRequested(path);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    });
+    connect(search, &SearchWindow::focusFolderSearchRequested, this, [this] {
+        window()->activateWindow();
+        folderSearch_->setFocus();
+    });
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "files/model/filemask.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QIcon>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+// The file list: the current folder's files that match the mask, sorted by name. Folders are read on
+// a worker thread; a newer read replaces an older one that has not finished.
+class FileListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    // Below this many entries each entry gets its type's icon; at or above it the icon places stay blank.
+    static constexpr int kIconLimit = 2500;
+
+    explicit FileListModel(QObject* parent = nullptr);
+    ~FileListModel() override;
+
+    void setFolder(const QString& folder) { folder_ = folder; }
+    const QString& folder() const { return folder_; }
+    void setMask(const QString& mask) { mask_ = FileMask(mask); }
+    const FileMask& mask() const { return mask_; }
+    void setShowHidden(bool on) { hidden_ = on; }
+    bool showHidden() const { return hidden_; }
+    // The icon size is chosen at the re-read.
+    void setIconSize(int side) { iconSide_ = side; }
+
+    // Starts a re-read; `then` runs on this thread once the new entries are in (not when superseded).
+    void reread(std::function<void()> then = {});
+    // Re-reads on the calling thread (start-up, tests).
+    void rereadNow();
+    bool isReading() const { return reading_; }
+
+    const QStringList& names() const { return names_; }
+    QString name(int row) const { return names_.value(row); }
+    QString path(int row) const;
+    bool iconsOn() const { return iconsOn_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+
+    // The icon shown for a file name (by its type), cached by extension.
+    static QIcon iconFor(const QString& name);
+
+Q_SIGNALS:
+    void readFinished(bool ok);
+
+private:
+    void install(QStringList names, bool ok);
+    void stopWorker();
+
+    QString folder_;
+    FileMask mask_;
+    bool hidden_ = false;
+    int iconSide_ = 16;
+    bool iconsOn_ = true;
+    bool reading_ = false;
+    QStringList names_;
+    QThread* worker_ = nullptr;
+    std::shared_ptr<std::atomic_bool> cancel_;
+    quint64 generation_ = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "files/model/filemask.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+// Fast folder reads straight from the directory stream (no stat for entries whose kind the stream
+// already tells). Safe to call on a worker thread.
+namespace FolderReader {
+
+struct Options {
+    bool hidden = false; // list dot files too
+};
+
+// The files (never folders) of `folder` that match `mask`, sorted by name (case ignored).
+// Returns false when the folder cannot be read.
+bool files(const QString& folder, const FileMask& mask, const Options& options, QStringList& out,
+           const std::atomic_bool* cancel = nullptr);
+
+// The subfolders of `folder`, sorted by name.
+bool folders(const QString& folder, bool hidden, QStringList& out);
+
+// Decodes a raw entry name; false when the bytes do not survive the round trip (the entry is skipped).
+bool decodeName(const char* raw, QString& name);
+
+// Sorts names the way both lists show them.
+void sortNames(QStringList& names);
+
+} // namespace FolderReader

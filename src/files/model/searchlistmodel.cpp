@@ -1,0 +1,111 @@
+#include "files/model/searchlistmodel.h"
+
+#include "files/model/sizetext.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+SearchListModel::SearchListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void SearchListModel::clear() {
+    beginResetModel();
+    items_.clear();
+    checked_.clear();
+    endResetModel();
+}
+
+void SearchListModel::append(QList<SearchListing::Item> items) {
+    if (items.isEmpty())
+        return;
+    const int first = int(items_.size());
+    beginInsertRows({}, first, first + int(items.size()) - 1);
+    items_.append(std::move(items));
+    checked_.resize(items_.size(), false);
+    endInsertRows();
+}
+
+QString SearchListModel::itemPath(int row) const {
+    if (row < 0 || row >= items_.size())
+        return QString();
+    return base_.endsWith(QLatin1Char('/')) ? base_ + items_.at(row).caption
+                                            : base_ + QLatin1Char('/') + items_.at(row).caption;
+}
+
+void SearchListModel::checkAll() {
+    if (items_.size() < 2)
+        return;
+    checked_.fill(true);
+    Q_EMIT dataChanged(index(0, 0), index(int(items_.size()) - 1, 0), {Qt::CheckStateRole});
+}
+
+int SearchListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(items_.size());
+}
+
+int SearchListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SearchListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= items_.size())
+        return {};
+    const SearchListing::Item& it = items_.at(index.row());
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case FileColumn:
+            return it.caption;
+        case SizeColumn:
+            return it.folder ? QStringLiteral("FOLDER") : SizeText::format(it.size);
+        case DateColumn:
+            return SizeText::dateColumn(it.modified);
+        default:
+            return {};
+        }
+    }
+    if (role == Qt::CheckStateRole && index.column() == FileColumn)
+        return checked_.at(index.row()) ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::DecorationRole && index.column() == FileColumn && it.folder)
+        return folderIcon_;
+    if (role == Qt::ToolTipRole)
+        return itemPath(index.row());
+    return {};
+}
+
+bool SearchListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !index.isValid() || index.column() != FileColumn)
+        return false;
+    checked_[index.row()] = value.toInt() == Qt::Checked;
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+Qt::ItemFlags SearchListModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
+    if (index.column() == FileColumn)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QStringList SearchListModel::mimeTypes() const {
+    return {QStringLiteral("text/uri-list"), QStringLiteral("application/x-trevalon-drag-source")};
+}
+
+QMimeData* SearchListModel::mimeData(const QModelIndexList& indexes) const {
+    // The marked items travel: ticked ones and the dragged selection, in list order.
+    QList<bool> marked = checked_;
+    int selected = 0;
+    for (const QModelIndex& i : indexes)
+        if (i.column() == FileColumn) {
+            marked[i.row()] = true;
+            ++selected;
+        }
+    QList<QUrl> urls;
+    for (int row = 0; row < marked.size(); ++row)
+        if (marked.at(row))
+            urls.append(QUrl::fromLocalFile(itemPath(row)));
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    data->setData(QStringLiteral("application/x-trevalon-drag-source"),
+                  "search:" + QByteArray::number(selected));
+    return data;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+
+class DriveBox;
+class QLabel;
+class QLineEdit;
+class QThread;
+class QToolButton;
+class QTreeView;
+class SearchListModel;
+
+// The touch-style Search window: one folder (or search results) as a list with check boxes, size and
+// date; file operations on the ticked or selected items; a drag source for the folder list.
+// Created once at start and only shown and hidden.
+class SearchWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SearchWindow(QWidget* parent = nullptr);
+    ~SearchWindow() override;
+
+    // Clears the list, sets the path label and lists `folder`'s entries matching `pattern`.
+    void listFolder(const QString& folder, const QString& pattern);
+    // Clears the list and searches `folder` and everything below it; hits stream in.
+    void searchRecursive(const QString& folder, const QString& pattern);
+    void cancelSearch();
+    bool isSearching() const { return searching_; }
+
+    void go();
+    void refresh();
+    void up();
+    // Navigates to the part of the path label under x (as a click there would).
+    QString pathAtLabelX(int x, int labelWidth) const;
+    void setPath(const QString& path);
+    const QString& path() const { return path_; }
+    QString countText() const;
+    int pathLabelWidth() const;
+    void showAt(const QPoint& topLeft, int width);
+    void setTouchMode(bool touch);
+
+    SearchListModel* model() const { return model_; }
+    QTreeView* view() const { return view_; }
+    // Ticked or selected items, in list order.
+    QStringList markedPaths() const;
+
+    void deleteMarked();
+    void copyOrMoveMarked(bool move);
+    void createFolder();
+    void renameCurrent();
+    void find(bool next);
+
+Q_SIGNALS:
+    void openInFilePanel(const QString& folder);
+    void addToPlaylistRequested(const QStringList& paths);
+    void addFolderToPlaylistRequested(const QString& folder);
+    void openFileRequested(const QString& path);
+    void focusFolderSearchRequested();
+    void trashRequested();
+    void favoriteFoldersRequested(const QPoint& globalPos);
+    void searchFinished();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void addToPlaylist();
+    void openItem(int row);
+    void updateColumns();
+    void stopWorker();
+    void applyListStyle(bool gridLines);
+
+    QString path_;
+    DriveBox* driveBox_ = nullptr;
+    QLabel* countLabel_ = nullptr;
+    QLineEdit* findBox_ = nullptr;
+    QLabel* pathLabel_ = nullptr;
+    QTreeView* view_ = nullptr;
+    SearchListModel* model_ = nullptr;
+    QLineEdit* nameBox_ = nullptr;
+    QToolButton* wButton_ = nullptr;
+    QToolButton* gridButton_ = nullptr;
+    QThread* worker_ = nullptr;
+    std::shared_ptr<std::atomic_bool> cancel_;
+    quint64 generation_ = 0;
+    int found_ = 0;
+    bool searching_ = false;
+};

@@ -1,0 +1,114 @@
+// What the Search window does to the marked items.
+#include "app/dialogs.h"
+#include "files/fileoperationrunner.h"
+#include "files/filepanel.h"
+#include "files/model/searchlistmodel.h"
+#include "files/searchwindow.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+
+QStringList SearchWindow::markedPaths() const {
+    QStringList paths;
+    const QItemSelectionModel* selection = view_->selectionModel();
+    for (int row = 0; row < model_->rowCount(); ++row)
+        if (model_->isChecked(row) || selection->isRowSelected(row, {}))
+            paths.append(model_->itemPath(row));
+    return paths;
+}
+
+void SearchWindow::deleteMarked() {
+    const QStringList paths = markedPaths();
+    if (paths.isEmpty())
+        return;
+    if (!Dialogs::confirm(this, QStringLiteral("Are you sure you want to delete selected files?")))
+        return;
+    FileOperationRunner::deleteToTrash(this, paths);
+    refresh();
+}
+
+void SearchWindow::copyOrMoveMarked(bool move) {
+    const QStringList paths = markedPaths();
+    if (paths.isEmpty())
+        return;
+    const QString target = FilePanel::chooseFolderFor(this, QString());
+    if (target.isEmpty())
+        return;
+    FileOperationRunner::intoFolder(this, move ? FileOperations::Kind::Move : FileOperations::Kind::Copy,
+                                    paths, target);
+    refresh();
+}
+
+void SearchWindow::createFolder() {
+    if (QDir().mkdir(path_ + QStringLiteral("/New Folder")))
+        refresh();
+}
+
+void SearchWindow::renameCurrent() {
+    const QModelIndex current = view_->currentIndex();
+    const QString text = nameBox_->text();
+    if (!current.isValid() || text.isEmpty() || text == QLatin1String(" "))
+        return;
+    FileOperationRunner::run(this, {{FileOperations::Kind::Rename, model_->itemPath(current.row()),
+                                     path_ + QLatin1Char('/') + text}});
+    refresh();
+}
+
+void SearchWindow::find(bool next) {
+    const int count = model_->rowCount();
+    const QString text = findBox_->text().toLower();
+    if (count <= 2 || text.isEmpty())
+        return;
+    int from = 0;
+    if (next) {
+        const QModelIndex current = view_->currentIndex();
+        if (!current.isValid())
+            return;
+        from = current.row() + 1;
+    }
+    for (int row = from; row < count; ++row) {
+        if (model_->item(row).caption.toLower().contains(text)) {
+            const QModelIndex index = model_->index(row, 0);
+            view_->selectionModel()->setCurrentIndex(index,
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            view_->scrollTo(index);
+            return;
+        }
+    }
+}
+
+void SearchWindow::addToPlaylist() {
+    QStringList files;
+    for (const QString& path : markedPaths()) {
+        if (QFileInfo(path).isDir()) {
+            if (!files.isEmpty()) {
+                Q_EMIT addToPlaylistRequested(files);
+                files.clear();
+            }
+            Q_EMIT addFolderToPlaylistRequested(path);
+        } else {
+            files.append(path);
+        }
+    }
+    if (!files.isEmpty())
+        Q_EMIT addToPlaylistRequested(files);
+}
+
+void SearchWindow::openItem(int row) {
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    const QString path = model_->itemPath(row);
+    if (model_->item(row).folder) {
+        setPath(path);
+        go();
+    } else if (wButton_->isChecked()) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    } else {
+        Q_EMIT openFileRequested(path);
+    }
+}

@@ -1,0 +1,272 @@
+#include "files/model/backhistory.h"
+#include "files/model/filemask.h"
+#include "files/model/folderreader.h"
+#include "files/model/searchlisting.h"
+#include "files/model/sizetext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+class TestFileModels : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void masks_data();
+    void masks();
+    void sizeText_data();
+    void sizeText();
+    void countLine();
+    void gaugeHint();
+    void backHistory_data();
+    void backHistory();
+    void backHistoryLimit();
+    void folderReader();
+    void listFolder();
+    void searchRecursive();
+    void relativeCaption();
+};
+
+void TestFileModels::masks_data() {
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("all") << "*.*"
+                         << "readme" << true;
+    QTest::newRow("all dotted") << "*.*"
+                                << "a.b.c" << true;
+    QTest::newRow("audio case") << FileMask::filterItems().at(2).mask << "Song.FLAC" << true;
+    QTest::newRow("audio other") << FileMask::filterItems().at(2).mask << "song.flv" << false;
+    QTest::newRow("images tiff not tif") << FileMask::filterItems().at(3).mask << "a.tif" << false;
+    QTest::newRow("images jpeg not listed") << FileMask::filterItems().at(3).mask << "a.jpeg" << false;
+    QTest::newRow("no extension") << "*."
+                                  << "Makefile" << true;
+    QTest::newRow("no extension dotted") << "*."
+                                         << "a.txt" << false;
+    QTest::newRow("no extension hidden") << "*."
+                                         << ".bashrc" << true;
+    QTest::newRow("search ab") << "*ab*.*"
+                               << "xxABc.txt" << true;
+    QTest::newRow("search ab no") << "*ab*.*"
+                                  << "axb.txt" << false;
+    QTest::newRow("empty search") << "**.*"
+                                  << "anything" << true;
+    QTest::newRow("question mark") << "?.txt"
+                                   << "a.txt" << true;
+    QTest::newRow("question mark two") << "?.txt"
+                                       << "ab.txt" << false;
+    QTest::newRow("regex chars literal") << "*(1)+[x].txt"
+                                         << "a(1)+[x].txt" << true;
+    QTest::newRow("percent and newline") << "*%*.*"
+                                         << "50%\nname" << true;
+}
+
+void TestFileModels::masks() {
+    QFETCH(QString, mask);
+    QFETCH(QString, name);
+    QFETCH(bool, matches);
+    QCOMPARE(FileMask(mask).matches(name), matches);
+}
+
+void TestFileModels::sizeText_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("just over a MB") << qint64(1048577) << "C"
+                                    << "1 MB";
+    QTest::newRow("1.5 KB") << qint64(1536) << "C"
+                            << "1.5 KB";
+    QTest::newRow("1.5 KB comma") << qint64(1536) << "de_DE"
+                                  << "1,5 KB";
+    QTest::newRow("zero") << qint64(0) << "C"
+                          << " bytes";
+    QTest::newRow("minus one") << qint64(-1) << "C"
+                               << "-1 bytes";
+    QTest::newRow("1024 is bytes") << qint64(1024) << "C"
+                                   << "1024 bytes";
+    QTest::newRow("selection 2049") << qint64(2049) << "C"
+                                    << "2 KB";
+    QTest::newRow("just over a GB") << qint64(1073741824LL * 1 + 1) << "C"
+                                    << "1 GB";
+    QTest::newRow("no thousands separator") << qint64(1234) * 1073741824LL << "en_US"
+                                            << "1234 GB";
+    QTest::newRow("two decimals") << qint64(1024 + 512 + 256) << "C"
+                                  << "1.75 KB";
+    QTest::newRow("round") << qint64(1048576 * 3 / 1000 * 1000 + 5000000) << "C"
+                           << "7.77 MB";
+}
+
+void TestFileModels::sizeText() {
+    QFETCH(qint64, size);
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QCOMPARE(SizeText::format(size, QLocale(locale)), text);
+}
+
+void TestFileModels::countLine() {
+    QCOMPARE(SizeText::countLine(5, 0), QStringLiteral("Files: 5; Selected: 0"));
+    QCOMPARE(SizeText::countLine(5, 1, 100), QStringLiteral("Files: 5; Selected: 1"));
+    QCOMPARE(SizeText::countLine(5, 3, 2049), QStringLiteral("Files: 5; Selected: 3 (2 KB)"));
+}
+
+void TestFileModels::gaugeHint() {
+    const qint64 total = 100LL * 1073741824;
+    SizeText::Gauge g = SizeText::gauge(total, 524288000);
+    QCOMPARE(g.hint.section(QLatin1Char('\n'), 1, 1), QStringLiteral("500 MB free"));
+    QVERIFY(g.nearlyFull);
+    g = SizeText::gauge(total, total / 2);
+    QCOMPARE(g.hint, QStringLiteral("50 GB used\n50 GB free\n100 GB total"));
+    QCOMPARE(g.percent, 50);
+    QVERIFY(!g.nearlyFull);
+    QCOMPARE(SizeText::gauge(0, 0).percent, 0);
+}
+
+void TestFileModels::backHistory_data() {
+    // A script of opens ("+X") and Backs ("<"); after each Back the folder that was opened, or "-".
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("walk back") << QStringList{"+A", "+B", "+C", "<", "<", "<"} << QStringList{"B", "A", "-"};
+    QTest::newRow("new folder resets")
+        << QStringList{"+A", "+B", "+C", "<", "<", "+D", "<"} << QStringList{"B", "A", "C"};
+    QTest::newRow("nothing yet") << QStringList{"+A", "<"} << QStringList{"-"};
+}
+
+void TestFileModels::backHistory() {
+    QFETCH(QStringList, script);
+    QFETCH(QStringList, shown);
+    BackHistory h;
+    QString current;
+    QStringList seen;
+    for (const QString& step : script) {
+        if (step.startsWith(QLatin1Char('+'))) {
+            current = step.mid(1);
+            h.record(current);
+            continue;
+        }
+        const QString target = h.back();
+        if (target.isEmpty()) {
+            seen << QStringLiteral("-");
+            continue;
+        }
+        if (target != current) { // opening the current folder changes nothing
+            current = target;
+            h.record(target);
+        }
+        h.afterBack();
+        seen << target;
+    }
+    QCOMPARE(seen, shown);
+}
+
+void TestFileModels::backHistoryLimit() {
+    BackHistory h;
+    for (int i = 0; i < 999; ++i)
+        h.record(QString::number(i));
+    QCOMPARE(h.entries().size(), 999);
+    h.record(QStringLiteral("x")); // the 1000th empties it
+    QVERIFY(h.entries().isEmpty());
+    QVERIFY(h.back().isEmpty());
+    h.record(QStringLiteral("a"));
+    QVERIFY(h.back().isEmpty());
+    h.record(QStringLiteral("b"));
+    QCOMPARE(h.back(), QStringLiteral("a"));
+}
+
+namespace {
+void touch(const QString& path, int bytes = 0) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(bytes, 'x'));
+}
+} // namespace
+
+void TestFileModels::folderReader() {
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    for (const char* n : {"b.txt", "A.mp3", "c", ".hidden", "name with space.txt"})
+        touch(d + QLatin1Char('/') + QLatin1String(n));
+    QDir(d).mkdir(QStringLiteral("sub"));
+    // A name that is not valid UTF-8 is skipped, not shown garbled.
+    ::close(::open((QFile::encodeName(d) + "/bad\xff.txt").constData(), O_CREAT | O_WRONLY, 0644));
+    QStringList names;
+    QVERIFY(FolderReader::files(d, FileMask(), {}, names));
+    QCOMPARE(names, (QStringList{"A.mp3", "b.txt", "c", "name with space.txt"}));
+    QVERIFY(FolderReader::files(d, FileMask(QStringLiteral("*.")), {true}, names));
+    QCOMPARE(names, (QStringList{".hidden", "c"}));
+    QVERIFY(FolderReader::folders(d, false, names));
+    QCOMPARE(names, QStringList{"sub"});
+    QVERIFY(!FolderReader::files(d + QStringLiteral("/missing"), FileMask(), {}, names));
+}
+
+void TestFileModels::listFolder() {
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    for (const char* n : {"z", "y", "x"})
+        QDir(d).mkdir(QLatin1String(n));
+    touch(d + QStringLiteral("/a.txt"), 1536);
+    touch(d + QStringLiteral("/b.txt"));
+    QList<SearchListing::Item> items;
+    const SearchListing::Counts c = SearchListing::listFolder(d, QStringLiteral("*.*"), items);
+    QCOMPARE(SearchListing::countText(c), QStringLiteral("Files: 2   Folders: 3   Total: 5"));
+    QCOMPARE(items.size(), 5);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(items.at(i).folder);
+    QVERIFY(!items.at(3).folder && !items.at(4).folder);
+    const SearchListing::Item& a = items.at(3).caption == QLatin1String("a.txt") ? items.at(3) : items.at(4);
+    QCOMPARE(a.size, 1536);
+
+    QTemporaryDir empty;
+    items.clear();
+    QCOMPARE(SearchListing::countText(SearchListing::listFolder(empty.path(), QStringLiteral("*.*"), items)),
+             QStringLiteral("Files: 0   Folders: 0   Total: 0"));
+    QCOMPARE(SearchListing::countText(
+                 SearchListing::listFolder(d + QStringLiteral("/gone"), QStringLiteral("*.*"), items)),
+             QStringLiteral("Files: 0   Folders: 0   Total: 0"));
+}
+
+void TestFileModels::searchRecursive() {
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/Music");
+    QDir().mkpath(root + QStringLiteral("/Rock/Deep"));
+    QDir().mkpath(root + QStringLiteral("/.hidden"));
+    touch(root + QStringLiteral("/a.mp3"));
+    touch(root + QStringLiteral("/Rock/a.mp3"));
+    touch(root + QStringLiteral("/Rock/Deep/xa.mp3"));
+    touch(root + QStringLiteral("/.hidden/a.mp3"));
+    touch(root + QStringLiteral("/b.txt"));
+    QStringList captions;
+    const bool done = SearchListing::searchRecursive(root, QStringLiteral("*a*.*"), root,
+                                                     [&](QList<SearchListing::Item>&& batch) {
+                                                         for (const auto& i : batch)
+                                                             captions << i.caption;
+                                                     });
+    QVERIFY(done);
+    // Matches of a folder come before those of its subfolders; hidden folders are not entered.
+    QCOMPARE(captions.first(), QStringLiteral("a.mp3"));
+    QVERIFY(captions.contains(QStringLiteral("Rock/a.mp3")));
+    QVERIFY(captions.indexOf(QStringLiteral("Rock/a.mp3")) <
+            captions.indexOf(QStringLiteral("Rock/Deep/xa.mp3")));
+    QVERIFY(!captions.contains(QStringLiteral(".hidden/a.mp3")));
+    QVERIFY(!captions.contains(QStringLiteral("b.txt")));
+
+    std::atomic_bool cancel{true};
+    QVERIFY(!SearchListing::searchRecursive(
+        root, QStringLiteral("*.*"), root, [](auto&&) {}, &cancel));
+}
+
+void TestFileModels::relativeCaption() {
+    QCOMPARE(SearchListing::relativeCaption(QStringLiteral("/Music/Rock/a.mp3"), QStringLiteral("/Music")),
+             QStringLiteral("Rock/a.mp3"));
+    QCOMPARE(SearchListing::relativeCaption(QStringLiteral("/etc/a"), QStringLiteral("/")),
+             QStringLiteral("etc/a"));
+    QCOMPARE(SearchListing::relativeCaption(QStringLiteral("/m/") + QString(300, QLatin1Char('x')),
+                                            QStringLiteral("/m"))
+                 .size(),
+             200);
+}
+
+QTEST_GUILESS_MAIN(TestFileModels)
+#include "test_file_models.moc"

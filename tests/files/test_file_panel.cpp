@@ -1,0 +1,454 @@
+#include "app/dialogs.h"
+#include "app/model/mainsettings.h"
+#include "app/workbench.h"
+#include "files/filelistview.h"
+#include "files/filepanel.h"
+#include "files/folderlist.h"
+#include "files/model/filelistmodel.h"
+#include "files/model/searchlistmodel.h"
+#include "files/searchwindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+class FakeWorkbench final : public Workbench {
+public:
+    QString folder;
+    QString status;
+    QTimer timer;
+    QWidget host;
+    QString programFolder() const override { return folder; }
+    void setStatusLine(const QString& text) override { status = text; }
+    QString statusLine() const override { return status; }
+    void choosePanel(PanelId) override {}
+    void showBalloon(const QString&, const QString&) override {}
+    QTimer* uiTick() override { return &timer; }
+    void needTicks(QObject*, bool) override {}
+    QWidget* window() override { return &host; }
+};
+
+void write(const QString& path, const QByteArray& data = "x") {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every box is answered from a script and recorded.
+struct Boxes {
+    QStringList shown;
+    QString input;
+    bool yes = true;
+    Boxes() {
+        Dialogs::setResponder([this](const Dialogs::Request& r) {
+            shown << r.text;
+            return Dialogs::Answer{r.kind == Dialogs::Kind::Input ? !input.isEmpty() : yes, input};
+        });
+    }
+    ~Boxes() { Dialogs::setResponder({}); }
+};
+
+} // namespace
+
+class TestFilePanel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void navigation();
+    void selectionAndCountLine();
+    void renameFileNeverOverwrites();
+    void startAtStoredEntry();
+    void createFolderMessages();
+    void renameAndDeleteFolder();
+    void deleteFilesToTrash();
+    void copyToNeverOverwrites();
+    void dropOnFolderList_data();
+    void dropOnFolderList();
+    void dropFromSearchWindow();
+    void folderSearchFillsSearchWindow();
+    void folderListColumns();
+    void searchWindowPathLabel();
+    void searchWindowFindAndRename();
+
+private:
+    void waitRead();
+    void selectRows(const QList<int>& rows);
+
+    QTemporaryDir* dir_ = nullptr;
+    QTemporaryDir* data_ = nullptr;
+    FakeWorkbench* bench_ = nullptr;
+    FilePanel* panel_ = nullptr;
+    SearchWindow* search_ = nullptr;
+};
+
+void TestFilePanel::init() {
+    dir_ = new QTemporaryDir;
+    data_ = new QTemporaryDir;
+    qputenv("XDG_DATA_HOME", data_->path().toLocal8Bit());
+    const QString d = dir_->path();
+    QDir().mkpath(d + QStringLiteral("/Music/Rockabilly"));
+    QDir().mkpath(d + QStringLiteral("/Music/Rock"));
+    QDir().mkpath(d + QStringLiteral("/Target"));
+    for (const char* n : {"a.txt", "b.mp3", "c.png", "d d.txt"})
+        write(d + QLatin1Char('/') + QLatin1String(n), QByteArray(1024, 'x'));
+    bench_ = new FakeWorkbench;
+    bench_->folder = d;
+    panel_ = new FilePanel(*bench_);
+    search_ = new SearchWindow(panel_);
+    panel_->setSearchWindow(search_);
+    panel_->resize(300, 700);
+    panel_->show();
+    MainSettings s;
+    s.directory1 = d;
+    panel_->applySettings(s);
+    waitRead();
+}
+
+void TestFilePanel::cleanup() {
+    delete panel_;
+    delete bench_;
+    delete dir_;
+    delete data_;
+    FilePanel::setFolderChooser({});
+}
+
+void TestFilePanel::waitRead() {
+    if (panel_->fileModel()->isReading()) {
+        QSignalSpy spy(panel_->fileModel(), &FileListModel::readFinished);
+        QVERIFY(spy.wait(5000));
+    }
+}
+
+void TestFilePanel::selectRows(const QList<int>& rows) {
+    FileListView* view = panel_->fileView();
+    view->clearSelection();
+    for (int row : rows)
+        view->selectionModel()->select(panel_->fileModel()->index(row, 0), QItemSelectionModel::Select);
+    view->selectionModel()->setCurrentIndex(panel_->fileModel()->index(rows.last(), 0),
+                                            QItemSelectionModel::Select);
+    Q_EMIT view->selectionClicked();
+}
+
+void TestFilePanel::navigation() {
+    const QString d = dir_->path();
+    QCOMPARE(panel_->fileModel()->names(), (QStringList{"a.txt", "b.mp3", "c.png", "d d.txt"}));
+    QVERIFY(panel_->openFolder(d + QStringLiteral("/Music")));
+    QVERIFY(panel_->openFolder(d + QStringLiteral("/Music/Rock")));
+    QVERIFY(!panel_->openFolder(d + QStringLiteral("/missing")));
+    QCOMPARE(panel_->currentFolder(), d + QStringLiteral("/Music/Rock"));
+    // Up highlights the first entry containing the old name: Rockabilly sorts... after Rock.
+    panel_->goUp();
+    QCOMPARE(panel_->currentFolder(), d + QStringLiteral("/Music"));
+    QCOMPARE(panel_->folderList()->highlightedPath(), d + QStringLiteral("/Music/Rock"));
+    panel_->goBack();
+    QCOMPARE(panel_->currentFolder(), d + QStringLiteral("/Music/Rock"));
+    panel_->goBack();
+    QCOMPARE(panel_->currentFolder(), d + QStringLiteral("/Music"));
+    MainSettings out;
+    panel_->storeSettings(out);
+    QCOMPARE(out.directory1, d + QStringLiteral("/Music"));
+}
+
+void TestFilePanel::selectionAndCountLine() {
+    auto* count = panel_->findChild<QLabel*>(QStringLiteral("LabelCount"));
+    auto* renameBox = panel_->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    QSignalSpy current(panel_, &FilePanel::currentFileChanged);
+    QSignalSpy picture(panel_, &FilePanel::showPictureRequested);
+    selectRows({2});
+    QCOMPARE(count->text(), QStringLiteral("Files: 4; Selected: 1"));
+    QCOMPARE(panel_->currentFile(), dir_->path() + QStringLiteral("/c.png"));
+    QCOMPARE(picture.size(), 1);
+    QVERIFY(!current.isEmpty());
+    // Clicking the current entry again fills the rename box.
+    Q_EMIT panel_->fileView()->selectionClicked();
+    QCOMPARE(renameBox->text(), QStringLiteral("c.png"));
+    selectRows({0, 1, 3});
+    QCOMPARE(count->text(), QStringLiteral("Files: 4; Selected: 3 (3 KB)"));
+    QVERIFY(renameBox->text().isEmpty());
+    // Refresh with the last entry current leaves nothing selected.
+    selectRows({3});
+    panel_->refresh();
+    waitRead();
+    QVERIFY(panel_->currentFile().isEmpty());
+}
+
+void TestFilePanel::renameFileNeverOverwrites() {
+    auto* renameBox = panel_->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    selectRows({0});
+    renameBox->setText(QStringLiteral(" "));
+    panel_->renameCurrentFile(); // a single space renames nothing
+    waitRead();
+    QCOMPARE(panel_->fileModel()->names().first(), QStringLiteral("a.txt"));
+    selectRows({0});
+    renameBox->setText(QStringLiteral("b.mp3"));
+    panel_->renameCurrentFile();
+    waitRead();
+    QCOMPARE(panel_->fileModel()->names(), (QStringList{"b (2).mp3", "b.mp3", "c.png", "d d.txt"}));
+    QCOMPARE(read(dir_->path() + QStringLiteral("/b.mp3")).size(), 1024);
+}
+
+void TestFilePanel::startAtStoredEntry() {
+    FilePanel other(*bench_);
+    MainSettings s;
+    s.directory1 = dir_->path();
+    s.fileIndex = 2;
+    s.displayHiddenFiles = true;
+    write(dir_->path() + QStringLiteral("/.hidden"));
+    other.applySettings(s);
+    other.deferredStart();
+    QTRY_COMPARE(other.currentFile(), dir_->path() + QStringLiteral("/b.mp3")); // after .hidden and a.txt
+    MainSettings out;
+    other.storeSettings(out);
+    QCOMPARE(out.fileIndex, 2);
+    QVERIFY(out.displayHiddenFiles);
+    // A stored folder that no longer exists falls back to the program folder.
+    s.directory1 = dir_->path() + QStringLiteral("/gone");
+    FilePanel third(*bench_);
+    third.applySettings(s);
+    QCOMPARE(third.currentFolder(), dir_->path());
+}
+
+void TestFilePanel::createFolderMessages() {
+    Boxes boxes;
+    panel_->createFolder();
+    QCOMPARE(boxes.shown.last(), QStringLiteral("Enter directory name"));
+    boxes.input = QStringLiteral("New one");
+    panel_->createFolder();
+    QCOMPARE(boxes.shown.last(),
+             QStringLiteral("Directory\n%1/New one\nwas successfully created!").arg(dir_->path()));
+    QVERIFY(QFileInfo(dir_->path() + QStringLiteral("/New one")).isDir());
+    panel_->createFolder();
+    QCOMPARE(boxes.shown.last(), QStringLiteral("Error. For some reasons cant create directoryNew one"));
+}
+
+void TestFilePanel::renameAndDeleteFolder() {
+    Boxes boxes;
+    const QString d = dir_->path();
+    panel_->openFolder(d + QStringLiteral("/Music/Rock"));
+    boxes.input = d + QStringLiteral("/Music/Rock");
+    panel_->renameFolder(); // unchanged text does nothing
+    QVERIFY(QFileInfo(d + QStringLiteral("/Music/Rock")).isDir());
+    boxes.input = d + QStringLiteral("/Music/Jazz");
+    panel_->renameFolder();
+    QCOMPARE(panel_->currentFolder(), d + QStringLiteral("/Music/Jazz"));
+    QVERIFY(!QFileInfo::exists(d + QStringLiteral("/Music/Rock")));
+    // Deleting the current folder leaves it first; it lands in the trash.
+    panel_->deleteFolder();
+    QCOMPARE(panel_->currentFolder(), d + QStringLiteral("/Music"));
+    QVERIFY(!QFileInfo::exists(d + QStringLiteral("/Music/Jazz")));
+    QVERIFY(QFileInfo(data_->path() + QStringLiteral("/Trash/files/Jazz")).isDir());
+}
+
+void TestFilePanel::deleteFilesToTrash() {
+    Boxes boxes;
+    boxes.yes = false;
+    selectRows({0});
+    panel_->deleteSelectedFiles();
+    QCOMPARE(boxes.shown.last(), QStringLiteral("Are you sure you want to delete this file?\n") +
+                                     dir_->path() + QStringLiteral("/a.txt"));
+    QVERIFY(QFile::exists(dir_->path() + QStringLiteral("/a.txt")));
+    boxes.yes = true;
+    selectRows({0, 1, 3});
+    panel_->deleteSelectedFiles();
+    QCOMPARE(boxes.shown.last(), QStringLiteral("Are you sure you want to delete these files? (3)"));
+    waitRead();
+    QCOMPARE(panel_->fileModel()->names(), QStringList{"c.png"});
+    QCOMPARE(QDir(data_->path() + QStringLiteral("/Trash/files")).entryList(QDir::Files),
+             (QStringList{"a.txt", "b.mp3", "d d.txt"}));
+}
+
+void TestFilePanel::copyToNeverOverwrites() {
+    Boxes boxes;
+    const QString target = dir_->path() + QStringLiteral("/Target");
+    write(target + QStringLiteral("/a.txt"), "old");
+    FilePanel::setFolderChooser([target](QWidget*, const QString&) { return target; });
+    selectRows({0, 1});
+    panel_->copyOrMoveSelectedTo(false);
+    QCOMPARE(boxes.shown.last(), QStringLiteral("Are you sure you want to copy these files to?\n") + target);
+    QCOMPARE(read(target + QStringLiteral("/a.txt")), QByteArray("old"));
+    QCOMPARE(read(target + QStringLiteral("/a (2).txt")).size(), 1024);
+    QVERIFY(QFile::exists(target + QStringLiteral("/b.mp3")));
+    QVERIFY(QFile::exists(dir_->path() + QStringLiteral("/a.txt")));
+}
+
+void TestFilePanel::dropOnFolderList_data() {
+    QTest::addColumn<bool>("move");
+    QTest::newRow("copy") << false;
+    QTest::newRow("move") << true;
+}
+
+void TestFilePanel::dropOnFolderList() {
+    QFETCH(bool, move);
+    Boxes boxes;
+    const QString target = dir_->path() + QStringLiteral("/Target");
+    write(target + QStringLiteral("/b.mp3"), "old");
+    panel_->setMoveMode(move);
+    selectRows({0, 1});
+    std::unique_ptr<QMimeData> data(
+        panel_->fileModel()->mimeData(panel_->fileView()->selectionModel()->selectedRows()));
+    FolderList* list = panel_->folderList();
+    int row = -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->pathAt(i) == target)
+            row = i;
+    QVERIFY(row >= 0);
+    const QPoint pos = list->visualItemRect(list->item(row)).center();
+    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent over(pos, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &over);
+    auto* hint = list->findChild<QLabel*>(QStringLiteral("DragHint"));
+    QVERIFY(hint && hint->isVisible());
+    QCOMPARE(hint->text(), QStringLiteral("2 file(s)\n%1\n%2")
+                               .arg(move ? QStringLiteral("move to") : QStringLiteral("copy to"), target));
+    QDropEvent drop(pos, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    QVERIFY(!hint->isVisible());
+    QTRY_VERIFY(QFile::exists(target + QStringLiteral("/a.txt")));
+    QCOMPARE(read(target + QStringLiteral("/b.mp3")), QByteArray("old"));
+    QCOMPARE(read(target + QStringLiteral("/b (2).mp3")).size(), 1024);
+    QCOMPARE(QFile::exists(dir_->path() + QStringLiteral("/a.txt")), !move);
+    QVERIFY(boxes.shown.isEmpty());
+    MainSettings out;
+    panel_->storeSettings(out);
+    QCOMPARE(out.moveCopy, move);
+}
+
+void TestFilePanel::dropFromSearchWindow() {
+    const QString target = dir_->path() + QStringLiteral("/Target");
+    search_->listFolder(dir_->path(), QStringLiteral("*.*"));
+    SearchListModel* model = search_->model();
+    int ticked = -1;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->item(row).caption == QLatin1String("d d.txt"))
+            ticked = row;
+    QVERIFY(ticked >= 0);
+    model->setData(model->index(ticked, 0), Qt::Checked, Qt::CheckStateRole);
+    std::unique_ptr<QMimeData> data(model->mimeData({}));
+    FolderList* list = panel_->folderList();
+    int row = -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->pathAt(i) == target)
+            row = i;
+    const QPoint pos = list->visualItemRect(list->item(row)).center();
+    QVERIFY(row >= 0);
+    QDragEnterEvent enter(pos, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QDragMoveEvent over(pos, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &over);
+    QCOMPARE(list->findChild<QLabel*>(QStringLiteral("DragHint"))->text(),
+             QStringLiteral("\ncopy to\n") + target);
+    QDropEvent drop(pos, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    QTRY_VERIFY(QFile::exists(target + QStringLiteral("/d d.txt")));
+    QVERIFY(QFile::exists(dir_->path() + QStringLiteral("/d d.txt")));
+}
+
+void TestFilePanel::folderSearchFillsSearchWindow() {
+    auto* box = panel_->findChild<QLineEdit*>(QStringLiteral("Edit3"));
+    auto* all = panel_->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    write(dir_->path() + QStringLiteral("/Music/Rock/rock song.mp3"));
+    QTest::keyClick(box, Qt::Key_R);
+    QVERIFY(search_->isHidden()); // one character does nothing
+    QTest::keyClick(box, Qt::Key_O);
+    QVERIFY(search_->isVisible());
+    QCOMPARE(search_->countText(), QStringLiteral("Files: 0   Folders: 0   Total: 0"));
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral(".t"));
+    QCOMPARE(search_->countText(), QStringLiteral("Files: 2   Folders: 0   Total: 2"));
+    all->setChecked(true);
+    box->clear();
+    QSignalSpy done(search_, &SearchWindow::searchFinished);
+    QTest::keyClicks(box, QStringLiteral("roc"));
+    QVERIFY(done.wait(5000));
+    QStringList captions;
+    for (int i = 0; i < search_->model()->rowCount(); ++i)
+        captions << search_->model()->item(i).caption;
+    // Matches of one folder come in the directory's own order, before those of its subfolders.
+    QCOMPARE(captions.size(), 3);
+    QCOMPARE(captions.last(), QStringLiteral("Music/Rock/rock song.mp3"));
+    QVERIFY(captions.contains(QStringLiteral("Music/Rock")) &&
+            captions.contains(QStringLiteral("Music/Rockabilly")));
+    QCOMPARE(search_->countText(), QStringLiteral("Found: 3"));
+}
+
+void TestFilePanel::folderListColumns() {
+    for (int i = 0; i < 30; ++i)
+        QDir(dir_->path()).mkdir(QStringLiteral("sub %1").arg(i));
+    FolderList list;
+    list.resize(400, 300);
+    list.show();
+    list.showFolder(dir_->path(), false);
+    const int last = list.count() - 1;
+    const auto column = [&list](int row) { return list.visualItemRect(list.item(row)).x(); };
+    QTRY_COMPARE(column(last), column(0));
+    list.resize(700, 300);
+    // Two columns when wider than 500 pixels: the entries that do not fit go on in the second one.
+    QTRY_VERIFY(column(last) > column(0));
+    QCOMPARE(column(1), column(0));
+    QVERIFY(column(last) < 700);
+    list.resize(500, 300);
+    QTRY_COMPARE(column(last), column(0));
+}
+
+void TestFilePanel::searchWindowPathLabel() {
+    search_->listFolder(QStringLiteral("/usr/share/doc"), QStringLiteral("*.*"));
+    // The label "/usr/share/doc" is 14 characters; pretend each is 10 pixels wide.
+    QCOMPARE(search_->pathAtLabelX(75, 140), QStringLiteral("/usr/share"));
+    QCOMPARE(search_->pathAtLabelX(139, 140), QStringLiteral("/usr/share/doc"));
+    QCOMPARE(search_->pathAtLabelX(0, 140), QStringLiteral("/"));
+    search_->setPath(dir_->path());
+    search_->go();
+    QCOMPARE(search_->countText(), QStringLiteral("Files: 4   Folders: 2   Total: 6"));
+    search_->createFolder();
+    search_->createFolder(); // the second attempt changes nothing
+    QCOMPARE(search_->countText(), QStringLiteral("Files: 4   Folders: 3   Total: 7"));
+}
+
+void TestFilePanel::searchWindowFindAndRename() {
+    search_->setPath(dir_->path());
+    search_->go(); // Music, Target, then a.txt b.mp3 c.png "d d.txt" in directory order
+    auto* box = search_->findChild<QLineEdit*>(QStringLiteral("EditFind"));
+    QTreeView* view = search_->view();
+    box->setText(QStringLiteral("D D"));
+    search_->find(false);
+    QCOMPARE(search_->model()->item(view->currentIndex().row()).caption, QStringLiteral("d d.txt"));
+    search_->find(true); // no further match and no wrap-around
+    QCOMPARE(search_->model()->item(view->currentIndex().row()).caption, QStringLiteral("d d.txt"));
+    // Rename through the name box keeps the other file: "b.mp3" is taken.
+    auto* name = search_->findChild<QLineEdit*>(QStringLiteral("EditName"));
+    QCOMPARE(name->text(), QStringLiteral("d d.txt"));
+    name->setText(QStringLiteral("b.mp3"));
+    search_->renameCurrent();
+    QVERIFY(QFile::exists(dir_->path() + QStringLiteral("/b (2).mp3")));
+    QCOMPARE(read(dir_->path() + QStringLiteral("/b.mp3")).size(), 1024);
+    // With two items or fewer, find does nothing.
+    search_->setPath(dir_->path() + QStringLiteral("/Music"));
+    search_->go();
+    view->setCurrentIndex({});
+    box->setText(QStringLiteral("rock"));
+    search_->find(false);
+    QVERIFY(!view->currentIndex().isValid());
+}
+
+QTEST_MAIN(TestFilePanel)
+#include "test_file_panel.moc"

@@ -2,6 +2,7 @@
 #include "app/model/mainsettings.h"
 #include "app/model/settingsstore.h"
 #include "app/model/textfile.h"
+#include "main_key_order.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -186,37 +187,7 @@ void TestSettingsStore::mainKeysRoundTripInOrder() {
     s.webBrowserTabs = {QStringLiteral("https://a.example/"), QStringLiteral("https://b.example/")};
     SettingsStore store = SettingsStore::fromBytes(utf16(QStringLiteral("[FavDirs]\r\nFavDir1=/\r\n")));
     s.write(store);
-    const QStringList expectedOrder{"ProgramHeight",
-                                    "ProgramWidth",
-                                    "FilePanelWidth",
-                                    "Directory1Height",
-                                    "AlbumArt",
-                                    "PageIndex",
-                                    "Volume",
-                                    "Directory1",
-                                    "BestScore",
-                                    "Screenshots",
-                                    "NoHint",
-                                    "Fullscreen",
-                                    "Clipboard",
-                                    "PenSize",
-                                    "PenColor",
-                                    "FileManagerTextColor",
-                                    "FileManagerBackColor",
-                                    "TextEditorTextColor",
-                                    "TextEditorBackColor",
-                                    "MediaPlayerTextColor",
-                                    "ControlPanelColor",
-                                    "FavoritesTextColor",
-                                    "FavoritesBackColor",
-                                    "WebBrowserTop",
-                                    "MainPanelTop",
-                                    "MoveCopy",
-                                    "DisplayHiddenFiles",
-                                    "Playlist",
-                                    "FileIndex",
-                                    "PlayOrder",
-                                    "Language"};
+    const QStringList expectedOrder = mainKeyOrder(true);
     QCOMPARE(store.keys(u"Main"), expectedOrder);
     QVERIFY(store.hasSection(u"FavDirs"));
     const MainSettings back =

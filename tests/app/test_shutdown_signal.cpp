@@ -1,4 +1,5 @@
 #include "app/model/settingsstore.h"
+#include "main_key_order.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,36 +47,7 @@ void TestShutdownSignal::terminationSavesEveryKey() {
     QCOMPARE(process.exitCode(), 0);
 
     const SettingsStore store = SettingsStore::open(settings);
-    const QStringList expected{"ProgramHeight",
-                               "ProgramWidth",
-                               "FilePanelWidth",
-                               "Directory1Height",
-                               "AlbumArt",
-                               "PageIndex",
-                               "Volume",
-                               "Directory1",
-                               "BestScore",
-                               "Screenshots",
-                               "NoHint",
-                               "Fullscreen",
-                               "Clipboard",
-                               "PenSize",
-                               "PenColor",
-                               "FileManagerTextColor",
-                               "FileManagerBackColor",
-                               "TextEditorTextColor",
-                               "TextEditorBackColor",
-                               "MediaPlayerTextColor",
-                               "ControlPanelColor",
-                               "FavoritesTextColor",
-                               "FavoritesBackColor",
-                               "WebBrowserTop",
-                               "MainPanelTop",
-                               "MoveCopy",
-                               "DisplayHiddenFiles",
-                               "Playlist",
-                               "PlayOrder",
-                               "Language"};
+    const QStringList expected = mainKeyOrder(false);
     QCOMPARE(store.keys(u"Main"), expected);
     QCOMPARE(store.readInt(u"Main", u"ProgramWidth", 0), 1050);
     QCOMPARE(store.readInt(u"Playlists", u"Main", 99), -1);

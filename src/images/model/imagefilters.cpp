@@ -235,6 +235,10 @@ void grayRow(const QRgb* in, QRgb* out, int w) {
 
 } // namespace
 
+int grayOf(int red, int green, int blue) {
+    return qRed(grayPixel(qRgb(red, green, blue)));
+}
+
 QImage grayscale(QImage image) {
     return mapRows(std::move(image), grayRow);
 }

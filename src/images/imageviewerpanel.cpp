@@ -86,7 +86,15 @@ void ImageViewerPanel::buildMenu() {
     showPanelAction_->setCheckable(true);
     showPanelAction_->setChecked(true);
     showInfoAction_ = add(
-        tr("Show info"), [this] { info_->setVisible(showInfoAction_->isChecked()); }, "ShowInfo1");
+        tr("Show info"),
+        [this] {
+            // Filled at once too, so the panel never opens empty on a picture already shown.
+            if (showInfoAction_->isChecked())
+                fillInfo();
+            info_->setVisible(showInfoAction_->isChecked());
+            info_->raise();
+        },
+        "ShowInfo1");
     showInfoAction_->setCheckable(true);
     menu_->addSeparator();
     add(
@@ -164,7 +172,10 @@ void ImageViewerPanel::wireControls() {
     connect(bar_->penSize->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { setPenSizeText(bar_->penSize->currentText()); });
     connect(bar_->slideShow, &QToolButton::clicked, this, [this] { slideShow(SlideMode::Next); });
-    connect(bar_->hide, &QToolButton::clicked, bar_, &QWidget::hide);
+    connect(bar_->hide, &QToolButton::clicked, this, [this] {
+        bar_->setVisible(false);
+        layoutChildren();
+    });
     connect(bar_->strip, &ColorStrip::colorPicked, this, [this](const QColor& c) {
         setBackground(c);
         Q_EMIT backgroundChosen(c);
@@ -207,10 +218,10 @@ void ImageViewerPanel::layoutChildren() {
     bar_->setGeometry(3, h - barSize.height() - 3, std::min(barSize.width(), std::max(0, w - 6)),
                       barSize.height());
     zoom_->adjustSize();
-    const QSize zoomSize = zoom_->sizeHint();
+    const QSize zoomSize = zoom_->size();
     zoom_->setGeometry(w - zoomSize.width() - 2, h - zoomSize.height() - 3, zoomSize.width(),
                        zoomSize.height());
-    const int popupBottom = (bar_->isVisible() ? bar_->y() : h) - 10;
+    const int popupBottom = (bar_->isHidden() ? h : bar_->y()) - 10;
     info_->move(3, popupBottom - info_->height());
     colorPanel_->move(zoom_->x() - 10 - colorPanel_->width(), popupBottom - colorPanel_->height());
 

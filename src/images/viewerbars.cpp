@@ -38,7 +38,10 @@ const QString kBarStyle = QStringLiteral(
     "QToolButton:checked { background: #3a5a3a; }"
     "QToolButton:hover { background: #2c342c; }"
     "QLabel { color: #d8d8d8; }"
-    "QComboBox { color: #d8d8d8; background: #1c201c; border: 1px solid #404840; min-width: 3em; }");
+    "QComboBox { color: #d8d8d8; background: #1c201c; border: 1px solid #404840; min-width: 3em; }"
+    "QSlider::groove:vertical { background: #384038; width: 6px; border-radius: 3px; }"
+    "QSlider::handle:vertical { background: #c8d0c8; height: 12px; margin: 0 -5px; border-radius: 3px; }"
+    "QToolButton:disabled { background: transparent; }");
 
 } // namespace
 
@@ -130,7 +133,7 @@ ZoomPanel::ZoomPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("ZoomPanel"));
     setStyleSheet(kBarStyle);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(3, 3, 3, 3);
+    column->setContentsMargins(6, 3, 6, 3);
     column->setSpacing(4);
     auto* top = new QHBoxLayout;
     hundred_ = new QLabel(QStringLiteral("100"), this);
@@ -157,7 +160,7 @@ ZoomPanel::ZoomPanel(QWidget* parent) : QFrame(parent) {
     column->addWidget(percent);
     hundred_->installEventFilter(this);
     close_->installEventFilter(this);
-    setFixedWidth(56);
+    setFixedWidth(64);
     adjustSize();
 }
 

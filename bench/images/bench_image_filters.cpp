@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
     const QSize screen(1600, 1000);
     const double openMs = best([&] {
         const PictureLoader::Result r = PictureLoader::load(path, screen);
-        sink = ImageFilters::smooth(r.image, ImageFilters::smoothTarget(r.image.size(), screen));
+        // As the viewer's "The best ratio": the target comes from the size in the file.
+        sink = ImageFilters::smooth(r.image, ImageFilters::smoothTarget(r.fullSize, screen));
     });
     std::printf("open=jpeg24mp first_picture_ms=%.1f size=%dx%d\n", openMs, sink.width(), sink.height());
     const double fullMs = best([&] { sink = PictureLoader::load(path).image; });

@@ -197,8 +197,7 @@ void TestViewerModel::largeJpegDecodesAtShownSize() {
     const PictureLoader::Result r = PictureLoader::load(path, QSize(400, 300));
     QVERIFY(r.reduced);
     QCOMPARE(r.fullSize, QSize(2000, 1000));
-    QVERIFY(r.image.width() >= 400 && r.image.height() >= 300);
-    QVERIFY(r.image.width() < 2000);
+    QCOMPARE(r.image.size(), QSize(400, 200));
     QCOMPARE(PictureLoader::load(path).image.size(), QSize(2000, 1000));
 }
 

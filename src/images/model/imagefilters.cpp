@@ -12,6 +12,7 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -86,24 +87,63 @@ static_assert(divideBy9IsExact());
 
 // Square tiles keep both sides of a transposing copy inside the cache.
 constexpr int kTile = 64;
+// Quarter turns: tall, narrow tiles, so each source row is read in runs long enough for the
+// hardware prefetcher (1 KB) while the tile still fits the first-level cache.
+constexpr int kTurnBand = 128;
+constexpr int kTurnTile = 32;
 
-// `source(x, y)` gives the source pixel of result pixel (x, y).
-template <typename Source> QImage quarterTurn(int dstW, int dstH, Source source) {
+// A clockwise (90) or counter-clockwise (270) quarter turn, in square tiles so both sides of the
+// transposing copy stay in the cache, and in 4 x 4 blocks transposed in registers where SSE2 exists.
+QImage quarterTurn(const QImage& src, bool clockwise) {
+    const int w = src.width();
+    const int h = src.height();
+    const int dstW = h;
+    const int dstH = w;
     QImage dst = ImageWork::newImage(dstW, dstH);
     if (dst.isNull())
         return {};
+    const uchar* const bits = src.constBits();
+    const qsizetype stride = src.bytesPerLine();
     uchar* const outBits = dst.bits();
     const qsizetype outStride = dst.bytesPerLine();
-    const int bands = (dstH + kTile - 1) / kTile;
-    ImageWork::forRowRanges(bands, qint64(dstW) * 4 * kTile, [&](int firstBand, int lastBand) {
+    // Result pixel (x, y) is source (y, h - 1 - x) clockwise, (w - 1 - y, x) counter-clockwise.
+    const auto source = [&](int x, int y) {
+        return clockwise ? pixel(bits, stride, y, h - 1 - x) : pixel(bits, stride, w - 1 - y, x);
+    };
+    const int bands = (dstH + kTurnBand - 1) / kTurnBand;
+    ImageWork::forRowRanges(bands, qint64(dstW) * 4 * kTurnBand, [&](int firstBand, int lastBand) {
         for (int band = firstBand; band < lastBand; ++band) {
-            const int y0 = band * kTile;
-            const int y1 = std::min(dstH, y0 + kTile);
-            for (int x0 = 0; x0 < dstW; x0 += kTile) {
-                const int x1 = std::min(dstW, x0 + kTile);
+            const int y0 = band * kTurnBand;
+            const int y1 = std::min(dstH, y0 + kTurnBand);
+            for (int x0 = 0; x0 < dstW; x0 += kTurnTile) {
+                const int x1 = std::min(dstW, x0 + kTurnTile);
+                int blockY1 = y0;
+                int blockX1 = x0;
+#ifdef __SSE2__
+                blockY1 = y0 + (y1 - y0) / 4 * 4;
+                blockX1 = x0 + (x1 - x0) / 4 * 4;
+                for (int y = y0; y < blockY1; y += 4) {
+                    for (int x = x0; x < blockX1; x += 4) {
+                        __m128 r[4];
+                        for (int k = 0; k < 4; ++k) {
+                            const uchar* line =
+                                clockwise ? bits + qsizetype(h - 1 - (x + k)) * stride + qsizetype(y) * 4
+                                          : bits + qsizetype(x + k) * stride + qsizetype(w - 4 - y) * 4;
+                            r[k] = _mm_loadu_ps(reinterpret_cast<const float*>(line));
+                        }
+                        // Bit patterns only move between lanes here; nothing is computed on them.
+                        _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
+                        for (int j = 0; j < 4; ++j) {
+                            auto* out = reinterpret_cast<float*>(outBits + qsizetype(y + j) * outStride) + x;
+                            _mm_storeu_ps(out, r[clockwise ? j : 3 - j]);
+                        }
+                    }
+                }
+#endif
                 for (int y = y0; y < y1; ++y) {
-                    auto* out = reinterpret_cast<QRgb*>(outBits + y * outStride);
-                    for (int x = x0; x < x1; ++x)
+                    auto* out = reinterpret_cast<QRgb*>(outBits + qsizetype(y) * outStride);
+                    const int from = y < blockY1 ? blockX1 : x0;
+                    for (int x = from; x < x1; ++x)
                         out[x] = source(x, y);
                 }
             }
@@ -286,8 +326,6 @@ QImage rotate(const QImage& image, const QColor& background, double degrees) {
         return rotateGeneral(src, background, degrees);
     const int w = src.width();
     const int h = src.height();
-    const uchar* const bits = src.constBits();
-    const qsizetype stride = src.bytesPerLine();
     switch (qint64(degrees)) {
     case 0:
     case 360:
@@ -295,11 +333,9 @@ QImage rotate(const QImage& image, const QColor& background, double degrees) {
     case -360:
         return src;
     case 90:
-        return quarterTurn(h, w,
-                           [h, bits, stride](int x, int y) { return pixel(bits, stride, y, h - 1 - x); });
+        return quarterTurn(src, true);
     case 270:
-        return quarterTurn(h, w,
-                           [w, bits, stride](int x, int y) { return pixel(bits, stride, w - 1 - y, x); });
+        return quarterTurn(src, false);
     case 180: {
         QImage dst = ImageWork::newImage(w, h);
         if (dst.isNull())

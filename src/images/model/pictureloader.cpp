@@ -67,8 +67,9 @@ Result load(const QString& path, QSize fitInto) {
     r.fullSize = p.size;
     if (p.canScale && p.size.isValid() && fitInto.isValid() && !fitInto.isEmpty() &&
         (p.size.width() > fitInto.width() || p.size.height() > fitInto.height())) {
-        // Keep the aspect and cover the target, so a later area-averaging step only shrinks.
-        QSize scaled = p.size.scaled(fitInto, Qt::KeepAspectRatioByExpanding);
+        // The largest size that fits, which is what "Fit to window" and "The best ratio" show at most;
+        // the decoder then skips most of the work.
+        QSize scaled = p.size.scaled(fitInto, Qt::KeepAspectRatio);
         if (scaled.width() < p.size.width() && scaled.height() < p.size.height()) {
             if (swapsSides(reader))
                 scaled.transpose();

@@ -28,7 +28,7 @@ struct Result {
 Probe probe(const QString& path);
 
 // Decodes the picture. With a valid `fitInto` and a decoder that scales while decoding, the picture
-// comes back no smaller than needed to fill `fitInto` with the aspect kept, and much faster.
+// comes back at the largest size that fits `fitInto` with the aspect kept, and much faster.
 Result load(const QString& path, QSize fitInto = QSize());
 
 // "Cannot show photo.jpg: reason" for the status line.

@@ -26,7 +26,8 @@ ImageViewerPanel::ImageViewerPanel(Workbench& workbench, QWidget* parent)
     : Panel(PanelId::ImageViewer, workbench, parent), view_(new PictureView(this)),
       bar_(new ViewerBottomBar(this)), zoom_(new ZoomPanel(this)), info_(new InfoPanel(this)),
       colorPanel_(new ColorCorrectionPanel(this)), slideTimer_(new QTimer(this)),
-      fullDecode_(new QFutureWatcher<PictureLoader::Result>(this)) {
+      fullDecode_(new QFutureWatcher<PictureLoader::Result>(this)),
+      opening_(new QFutureWatcher<PictureLoader::Result>(this)) {
     setAutoFillBackground(false);
     slideTimer_->setObjectName(QStringLiteral("Timer3"));
     info_->hide();
@@ -41,6 +42,7 @@ ImageViewerPanel::ImageViewerPanel(Workbench& workbench, QWidget* parent)
 
 ImageViewerPanel::~ImageViewerPanel() {
     fullDecode_->disconnect(this);
+    opening_->disconnect(this);
 }
 
 const QImage& ImageViewerPanel::picture() const {
@@ -202,6 +204,7 @@ void ImageViewerPanel::wireControls() {
     connect(slideTimer_, &QTimer::timeout, this, &ImageViewerPanel::slideTick);
     connect(fullDecode_, &QFutureWatcher<PictureLoader::Result>::finished, this,
             &ImageViewerPanel::adoptFullDecode);
+    connect(opening_, &QFutureWatcher<PictureLoader::Result>::finished, this, &ImageViewerPanel::adoptOpened);
 }
 
 void ImageViewerPanel::resizeEvent(QResizeEvent* event) {
@@ -270,12 +273,12 @@ void ImageViewerPanel::showPicture(const QString& path) {
     if (workbench().currentPanel() != PanelId::ImageViewer || !isVisible())
         workbench().choosePanel(PanelId::ImageViewer);
     bar_->releaseEditing();
-    const QString previousFile = currentFile_;
+    if (load(path) == Load::Shown)
+        finishShow(path);
+}
+
+void ImageViewerPanel::finishShow(const QString& path) {
     currentFile_ = path;
-    if (!loadCurrent(false)) {
-        currentFile_ = previousFile;
-        return;
-    }
     edited_ = false;
     refreshFolder(path);
     writeStatusLine();
@@ -290,15 +293,15 @@ void ImageViewerPanel::showPicture(const QString& path) {
         fillInfo();
 }
 
-bool ImageViewerPanel::loadCurrent(bool) {
-    const PictureLoader::Probe probe = PictureLoader::probe(currentFile_);
+ImageViewerPanel::Load ImageViewerPanel::load(const QString& path) {
+    const PictureLoader::Probe probe = PictureLoader::probe(path);
     if (!probe.error.isEmpty()) {
-        workbench().setStatusLine(PictureLoader::failureText(currentFile_, probe.error));
-        return false;
+        workbench().setStatusLine(PictureLoader::failureText(path, probe.error));
+        return Load::Failed;
     }
     ++loadGeneration_;
     if (probe.animated) {
-        auto* movie = new QMovie(currentFile_, QByteArray(), this);
+        auto* movie = new QMovie(path, QByteArray(), this);
         if (movie->isValid() && movie->jumpToFrame(0) && !movie->currentImage().isNull()) {
             stopMovie();
             movie_ = movie;
@@ -309,26 +312,54 @@ bool ImageViewerPanel::loadCurrent(bool) {
                     view_->setPicture(movie_->currentImage(), view_->logicalSize());
             });
             movie_->start();
-            return true;
+            return Load::Shown;
         }
         delete movie;
     }
     const QSize a = area();
     const bool large =
         probe.size.isValid() && (probe.size.width() > a.width() || probe.size.height() > a.height());
+    const bool preview = probe.canScale && large;
+    if (!preview && probe.size.isValid() &&
+        qint64(probe.size.width()) * probe.size.height() > kOpenInBackground) {
+        // Too big to decode without freezing the window: the previous picture stays until it is ready.
+        openingPath_ = path;
+        openGeneration_ = loadGeneration_;
+        opening_->setFuture(QtConcurrent::run([path] { return PictureLoader::load(path); }));
+        workbench().setStatusLine(QStringLiteral("Opening %1 (%2 x %3)...")
+                                      .arg(QFileInfo(path).fileName())
+                                      .arg(probe.size.width())
+                                      .arg(probe.size.height()));
+        return Load::Opening;
+    }
     // A large JPEG is first decoded at about the size shown; "The best ratio" needs no more, the other
     // modes get the full picture from a background decode.
-    const PictureLoader::Result r = PictureLoader::load(currentFile_, probe.canScale && large ? a : QSize());
+    const PictureLoader::Result r = PictureLoader::load(path, preview ? a : QSize());
     if (r.image.isNull()) {
-        workbench().setStatusLine(PictureLoader::failureText(currentFile_, r.error));
-        return false;
+        workbench().setStatusLine(PictureLoader::failureText(path, r.error));
+        return Load::Failed;
     }
     stopMovie();
     view_->setPicture(r.image, r.fullSize);
     fileSize_ = r.fullSize;
     if (r.reduced && zoomMode_ != ZoomMode::BestRatio)
-        startFullDecode(currentFile_);
-    return true;
+        startFullDecode(path);
+    return Load::Shown;
+}
+
+void ImageViewerPanel::adoptOpened() {
+    if (openGeneration_ != loadGeneration_ || opening_->isRunning())
+        return;
+    openGeneration_ = -1;
+    const PictureLoader::Result r = opening_->result();
+    if (r.image.isNull()) {
+        workbench().setStatusLine(PictureLoader::failureText(openingPath_, r.error));
+        return;
+    }
+    stopMovie();
+    view_->setPicture(r.image, r.fullSize);
+    fileSize_ = r.fullSize;
+    finishShow(openingPath_);
 }
 
 void ImageViewerPanel::startFullDecode(const QString& path) {
@@ -368,7 +399,7 @@ bool ImageViewerPanel::reloadFromFile() {
     // Unsaved edits are worth more than the sharper picture a reload would give.
     if (currentFile_.isEmpty() || edited_)
         return false;
-    return loadCurrent(false);
+    return load(currentFile_) == Load::Shown;
 }
 
 void ImageViewerPanel::actualSize() {

@@ -80,7 +80,12 @@ private:
     QSize area() const;
 
     // Loading.
-    bool loadCurrent(bool forDisplayOnly);
+    enum class Load { Failed, Shown, Opening };
+    // Pictures above this many pixels that cannot be decoded small are opened in the background.
+    static constexpr qint64 kOpenInBackground = 40'000'000;
+    Load load(const QString& path);
+    void finishShow(const QString& path);
+    void adoptOpened();
     void startFullDecode(const QString& path);
     void adoptFullDecode();
     void stopMovie();
@@ -138,4 +143,8 @@ private:
     QFutureWatcher<PictureLoader::Result>* fullDecode_;
     int loadGeneration_ = 0;
     int decodeGeneration_ = -1;
+    // A large picture being opened in the background.
+    QFutureWatcher<PictureLoader::Result>* opening_;
+    QString openingPath_;
+    int openGeneration_ = -1;
 };

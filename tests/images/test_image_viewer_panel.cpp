@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void savesEditedPicture();
     void failedSaveNamesTheFile();
     void slideShowStartsAndStops();
+    void cutNeedsMoreThan20PixelsEachWay();
+    void hugePictureOpensWithoutBlocking();
 
 private:
     QTemporaryDir dir_;
@@ -227,6 +230,46 @@ void TestImageViewerPanel::slideShowStartsAndStops() {
     panel_->slideShow(ImageViewerPanel::SlideMode::Next);
     QVERIFY(!timer->isActive());
     QCOMPARE(panel_->slideMode(), ImageViewerPanel::SlideMode::None);
+}
+
+void TestImageViewerPanel::cutNeedsMoreThan20PixelsEachWay() {
+    Fixtures::writeFile(file(QStringLiteral("e.png")), Fixtures::encode(Fixtures::gradient(200, 100), "png"));
+    panel_->showPicture(file(QStringLiteral("e.png")));
+    panel_->actualSize();
+    PictureView* view = panel_->view();
+    const QPoint origin = view->frame().topLeft();
+    panel_->findChild<QToolButton*>(QStringLiteral("CutButton"))->click();
+    QCOMPARE(view->tool(), PictureView::Tool::Cut);
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(view, Qt::RightButton, {}, origin + from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(origin + to), view->mapToGlobal(QPointF(origin + to)),
+                         Qt::NoButton, Qt::RightButton, {});
+        QApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::RightButton, {}, origin + to);
+    };
+    drag(QPoint(10, 10), QPoint(25, 90)); // 15 x 80: nothing
+    QCOMPARE(panel_->picture().size(), QSize(200, 100));
+    drag(QPoint(50, 60), QPoint(20, 90)); // dragged to the left: nothing
+    QCOMPARE(panel_->picture().size(), QSize(200, 100));
+    const QRgb corner = panel_->picture().pixel(40, 20);
+    drag(QPoint(40, 20), QPoint(140, 70));
+    QCOMPARE(panel_->picture().size(), QSize(100, 50));
+    QCOMPARE(panel_->picture().pixel(0, 0), corner);
+    QCOMPARE(view->frame().topLeft(), QPoint(3, 3));
+}
+
+void TestImageViewerPanel::hugePictureOpensWithoutBlocking() {
+    panel_->showPicture(file(QStringLiteral("c.png")));
+    QImage big(6500, 6500, QImage::Format_RGB32);
+    big.fill(qRgb(10, 200, 30));
+    Fixtures::writeFile(file(QStringLiteral("big.png")), Fixtures::encode(big, "png"));
+    big = QImage();
+    panel_->showPicture(file(QStringLiteral("big.png")));
+    // At once: the old picture is still shown and the status line says what is happening.
+    QCOMPARE(panel_->currentFile(), file(QStringLiteral("c.png")));
+    QVERIFY(workbench_.status.startsWith(QStringLiteral("Opening big.png (6500 x 6500)")));
+    QTRY_COMPARE_WITH_TIMEOUT(panel_->currentFile(), file(QStringLiteral("big.png")), 30000);
+    QVERIFY(workbench_.status.contains(QStringLiteral("[6500x6500]")));
 }
 
 QTEST_MAIN(TestImageViewerPanel)

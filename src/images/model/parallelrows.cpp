@@ -5,6 +5,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -33,26 +34,33 @@ void forRowRanges(int rows, qint64 costPerRow, const std::function<void(int, int
     if (rows <= 0)
         return;
     const int cores = std::max(1, QThread::idealThreadCount());
-    int parts = std::min(cores, rows);
-    if (qint64(rows) * costPerRow < kInlineBelow)
-        parts = 1;
-    if (parts == 1) {
+    if (cores == 1 || rows == 1 || qint64(rows) * costPerRow < kInlineBelow) {
         fn(0, rows);
         return;
     }
+    // Small chunks taken from a shared counter: when another program holds one core, the other
+    // thread simply takes more of them instead of everyone waiting for the slow half.
+    const int chunks = std::min(rows, cores * 8);
+    const int step = (rows + chunks - 1) / chunks;
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (;;) {
+            const int first = next.fetch_add(step);
+            if (first >= rows)
+                return;
+            fn(first, std::min(rows, first + step));
+        }
+    };
     QSemaphore done;
-    const int step = (rows + parts - 1) / parts;
-    int started = 0;
-    for (int first = step; first < rows; first += step) {
-        const int last = std::min(rows, first + step);
-        pool().start([&fn, &done, first, last] {
-            fn(first, last);
+    const int helpers = std::min(cores, chunks) - 1;
+    for (int i = 0; i < helpers; ++i) {
+        pool().start([&work, &done] {
+            work();
             done.release();
         });
-        ++started;
     }
-    fn(0, std::min(rows, step));
-    done.acquire(started);
+    work();
+    done.acquire(helpers);
 }
 
 QImage newImage(int width, int height) {

@@ -224,7 +224,8 @@ void ImageViewerPanel::showPicture(const QString& path) {
     if (workbench().currentPanel() != PanelId::ImageViewer || !isVisible())
         workbench().choosePanel(PanelId::ImageViewer);
     bar_->releaseEditing();
-    if (load(path) == Load::Shown)
+    // "The best ratio" shows a picture no larger than the panel, so a quick small decode is all it needs.
+    if (load(path, zoomMode_ != ZoomMode::BestRatio) == Load::Shown)
         finishShow(path);
 }
 
@@ -244,7 +245,7 @@ void ImageViewerPanel::finishShow(const QString& path) {
         fillInfo();
 }
 
-ImageViewerPanel::Load ImageViewerPanel::load(const QString& path) {
+ImageViewerPanel::Load ImageViewerPanel::load(const QString& path, bool wantFull) {
     const PictureLoader::Probe probe = PictureLoader::probe(path);
     if (!probe.error.isEmpty()) {
         workbench().setStatusLine(PictureLoader::failureText(path, probe.error));
@@ -293,7 +294,7 @@ ImageViewerPanel::Load ImageViewerPanel::load(const QString& path) {
     stopMovie();
     view_->setPicture(r.image, r.fullSize);
     fileSize_ = r.fullSize;
-    if (r.reduced && zoomMode_ != ZoomMode::BestRatio)
+    if (r.reduced && wantFull)
         startFullDecode(path);
     return Load::Shown;
 }
@@ -350,7 +351,7 @@ bool ImageViewerPanel::reloadFromFile() {
     // Unsaved edits are worth more than the sharper picture a reload would give.
     if (currentFile_.isEmpty() || edited_)
         return false;
-    return load(currentFile_) == Load::Shown;
+    return load(currentFile_, true) == Load::Shown;
 }
 
 void ImageViewerPanel::refreshFolder(const QString& path) {

@@ -83,7 +83,8 @@ private:
     enum class Load { Failed, Shown, Opening };
     // Pictures above this many pixels that cannot be decoded small are opened in the background.
     static constexpr qint64 kOpenInBackground = 40'000'000;
-    Load load(const QString& path);
+    // `wantFull`: after a quick small decode, also decode the full picture in the background.
+    Load load(const QString& path, bool wantFull);
     void finishShow(const QString& path);
     void adoptOpened();
     void startFullDecode(const QString& path);

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void slideShowStartsAndStops();
     void cutNeedsMoreThan20PixelsEachWay();
     void hugePictureOpensWithoutBlocking();
+    void largeJpegBestRatioThenActualSize();
 
 private:
     QTemporaryDir dir_;
@@ -270,6 +271,25 @@ void TestImageViewerPanel::hugePictureOpensWithoutBlocking() {
     QVERIFY(workbench_.status.startsWith(QStringLiteral("Opening big.png (6500 x 6500)")));
     QTRY_COMPARE_WITH_TIMEOUT(panel_->currentFile(), file(QStringLiteral("big.png")), 30000);
     QVERIFY(workbench_.status.contains(QStringLiteral("[6500x6500]")));
+}
+
+void TestImageViewerPanel::largeJpegBestRatioThenActualSize() {
+    Fixtures::writeFile(file(QStringLiteral("large.jpg")),
+                        Fixtures::encode(Fixtures::gradient(2400, 1800), "jpeg", 90));
+    panel_->showPicture(file(QStringLiteral("large.jpg")));
+    // Scaled down once, to the size worked out from the picture in the file.
+    QCOMPARE(panel_->picture().size(), QSize(799, 599));
+    QVERIFY(workbench_.status.contains(QStringLiteral("[2400x1800]")));
+    // "Actual size" brings the full picture back from the file.
+    panel_->actualSize();
+    QCOMPARE(panel_->view()->frame(), QRect(1, 1, 2400, 1800));
+    QCOMPARE(panel_->editablePicture().size(), QSize(2400, 1800));
+    // After an edit, zooming keeps the edit instead of reloading the file.
+    panel_->negative();
+    const QImage edited = panel_->picture();
+    panel_->wheelZoom(QPoint(100, 100), -120);
+    QCOMPARE(panel_->zoomMode(), ImageViewerPanel::ZoomMode::FitToWindow);
+    QCOMPARE(panel_->picture(), edited);
 }
 
 QTEST_MAIN(TestImageViewerPanel)

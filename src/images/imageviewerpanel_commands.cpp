@@ -275,6 +275,9 @@ void ImageViewerPanel::choosePenColor() {
 }
 
 void ImageViewerPanel::setPenSizeText(const QString& text) {
+    // Enter in the box reports both an activation and the end of editing: one is enough.
+    if (text.trimmed() == QString::number(penSize_))
+        return;
     bool ok = false;
     const int size = text.trimmed().toInt(&ok);
     if (!ok || size < 1 || size > 500) {

@@ -3,10 +3,15 @@
 #include "images/model/imagefilters.h"
 #include "images/model/viewergeometry.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -252,8 +257,11 @@ void PictureView::keyPressEvent(QKeyEvent* event) {
 }
 
 void PictureView::enterEvent(QEnterEvent* event) {
-    // Arrow keys and Space over the picture step through the folder.
-    setFocus(Qt::MouseFocusReason);
+    // Arrow keys and Space over the picture step through the folder; someone typing keeps the focus.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!qobject_cast<const QLineEdit*>(focus) && !qobject_cast<const QTextEdit*>(focus) &&
+        !qobject_cast<const QPlainTextEdit*>(focus) && !qobject_cast<const QAbstractSpinBox*>(focus))
+        setFocus(Qt::MouseFocusReason);
     QWidget::enterEvent(event);
 }
 

@@ -91,7 +91,7 @@ QImage quarterTurn(const QImage& src, bool clockwise) {
     return dst;
 }
 
-// One run of the general rotation, four pixels per step with a gather; returns where it stopped.
+// One run of the general rotation, eight pixels per step with a gather; returns where it stopped.
 // The same arithmetic as the scalar loop: no fused multiply-add, conversion rounds halves to even.
 struct RotationRow {
     double left, cn, sn, tsn, tcn;
@@ -102,28 +102,32 @@ struct RotationRow {
 
 #ifdef TREVALON_HAVE_AVX2_PATH
 __attribute__((target("avx2"))) int rotateRunAvx2(const RotationRow& r, QRgb* out, int n, int end) {
-    __m256d u = _mm256_add_pd(_mm256_set1_pd(n + r.left), _mm256_set_pd(3.0, 2.0, 1.0, 0.0));
-    const __m256d step = _mm256_set1_pd(4.0);
+    __m256d u0 = _mm256_add_pd(_mm256_set1_pd(n + r.left), _mm256_set_pd(3.0, 2.0, 1.0, 0.0));
+    __m256d u1 = _mm256_add_pd(u0, _mm256_set1_pd(4.0));
+    const __m256d step = _mm256_set1_pd(8.0);
     const __m256d cn = _mm256_set1_pd(r.cn);
     const __m256d sn = _mm256_set1_pd(r.sn);
     const __m256d tsn = _mm256_set1_pd(r.tsn);
     const __m256d tcn = _mm256_set1_pd(r.tcn);
-    const __m128i minusOne = _mm_set1_epi32(-1);
-    const __m128i width = _mm_set1_epi32(r.w);
-    const __m128i height = _mm_set1_epi32(r.h);
-    const __m128i stride = _mm_set1_epi32(r.stridePixels);
-    const __m128i fill = _mm_set1_epi32(int(r.fill));
+    const __m256i minusOne = _mm256_set1_epi32(-1);
+    const __m256i width = _mm256_set1_epi32(r.w);
+    const __m256i height = _mm256_set1_epi32(r.h);
+    const __m256i stride = _mm256_set1_epi32(r.stridePixels);
+    const __m256i fill = _mm256_set1_epi32(int(r.fill));
     const auto* base = reinterpret_cast<const int*>(r.bits);
-    for (; n + 4 <= end; n += 4) {
-        const __m128i xs = _mm256_cvtpd_epi32(_mm256_sub_pd(_mm256_mul_pd(u, cn), tsn));
-        const __m128i ys = _mm256_cvtpd_epi32(_mm256_add_pd(_mm256_mul_pd(u, sn), tcn));
-        const __m128i inside =
-            _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(xs, minusOne), _mm_cmpgt_epi32(width, xs)),
-                          _mm_and_si128(_mm_cmpgt_epi32(ys, minusOne), _mm_cmpgt_epi32(height, ys)));
-        const __m128i index = _mm_add_epi32(_mm_mullo_epi32(ys, stride), xs);
-        const __m128i pixels = _mm_mask_i32gather_epi32(fill, base, index, inside, 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), pixels);
-        u = _mm256_add_pd(u, step);
+    for (; n + 8 <= end; n += 8) {
+        const __m256i xs = _mm256_set_m128i(_mm256_cvtpd_epi32(_mm256_sub_pd(_mm256_mul_pd(u1, cn), tsn)),
+                                            _mm256_cvtpd_epi32(_mm256_sub_pd(_mm256_mul_pd(u0, cn), tsn)));
+        const __m256i ys = _mm256_set_m128i(_mm256_cvtpd_epi32(_mm256_add_pd(_mm256_mul_pd(u1, sn), tcn)),
+                                            _mm256_cvtpd_epi32(_mm256_add_pd(_mm256_mul_pd(u0, sn), tcn)));
+        const __m256i inside = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi32(xs, minusOne), _mm256_cmpgt_epi32(width, xs)),
+            _mm256_and_si256(_mm256_cmpgt_epi32(ys, minusOne), _mm256_cmpgt_epi32(height, ys)));
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(ys, stride), xs);
+        const __m256i pixels = _mm256_mask_i32gather_epi32(fill, base, index, inside, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n), pixels);
+        u0 = _mm256_add_pd(u0, step);
+        u1 = _mm256_add_pd(u1, step);
     }
     return n;
 }

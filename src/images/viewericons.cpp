@@ -68,7 +68,8 @@ void paint(QPainter& p, Glyph glyph) {
     }
     case Glyph::RotateRight:
     case Glyph::RotateLeft: {
-        const bool right = glyph == Glyph::RotateRight;
+        // The arrow head sits where the turn ends: top right for a clockwise turn.
+        const bool right = glyph == Glyph::RotateLeft;
         p.drawArc(QRectF(7, 7, 18, 18), right ? 120 * 16 : 60 * 16, right ? -270 * 16 : 270 * 16);
         if (right)
             arrowHead(p, QPointF(21, 4), QPointF(13, 6), QPointF(19, 12));
@@ -96,14 +97,21 @@ void paint(QPainter& p, Glyph glyph) {
 } // namespace
 
 QIcon icon(Glyph glyph) {
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(2, 2);
-    paint(p, glyph);
-    p.end();
-    return QIcon(pixmap);
+    // Drawn at twice the size shown, so it stays sharp on scaled screens; faint when unavailable.
+    const auto draw = [glyph](double opacity) {
+        QPixmap pixmap(64, 64);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(opacity);
+        p.scale(2, 2);
+        paint(p, glyph);
+        return pixmap;
+    };
+    QIcon result;
+    result.addPixmap(draw(1.0), QIcon::Normal);
+    result.addPixmap(draw(0.3), QIcon::Disabled);
+    return result;
 }
 
 } // namespace ViewerIcons

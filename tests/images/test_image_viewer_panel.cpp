@@ -76,6 +76,7 @@ private Q_SLOTS:
     void cutNeedsMoreThan20PixelsEachWay();
     void hugePictureOpensWithoutBlocking();
     void largeJpegBestRatioThenActualSize();
+    void drawsAndWritesOnThePicture();
 
 private:
     QTemporaryDir dir_;
@@ -290,6 +291,35 @@ void TestImageViewerPanel::largeJpegBestRatioThenActualSize() {
     panel_->wheelZoom(QPoint(100, 100), -120);
     QCOMPARE(panel_->zoomMode(), ImageViewerPanel::ZoomMode::FitToWindow);
     QCOMPARE(panel_->picture(), edited);
+}
+
+void TestImageViewerPanel::drawsAndWritesOnThePicture() {
+    QImage white(200, 100, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    Fixtures::writeFile(file(QStringLiteral("white.png")), Fixtures::encode(white, "png"));
+    panel_->showPicture(file(QStringLiteral("white.png")));
+    PictureView* view = panel_->view();
+    const QPoint origin = view->frame().topLeft();
+    panel_->findChild<QToolButton*>(QStringLiteral("DrawButton"))->click();
+    QTest::mousePress(view, Qt::LeftButton, {}, origin + QPoint(20, 50));
+    QMouseEvent move(QEvent::MouseMove, QPointF(origin + QPoint(180, 50)),
+                     view->mapToGlobal(QPointF(origin + QPoint(180, 50))), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, origin + QPoint(180, 50));
+    QCOMPARE(panel_->picture().pixel(100, 50), qRgb(0, 0, 0)); // the default pen is black
+    QCOMPARE(panel_->picture().pixel(100, 10), qRgb(255, 255, 255));
+
+    panel_->findChild<QToolButton*>(QStringLiteral("TextButton"))->click();
+    QVERIFY(!panel_->findChild<QToolButton*>(QStringLiteral("DrawButton"))->isChecked());
+    boxes_.inputs = {QStringLiteral("Hello")};
+    const QImage before = panel_->picture();
+    QTest::mouseClick(view, Qt::LeftButton, {}, origin + QPoint(10, 5));
+    QCOMPARE(boxes_.seen.last().caption, QStringLiteral("Text"));
+    QCOMPARE(boxes_.seen.last().text, QStringLiteral("Text is:"));
+    QVERIFY(panel_->picture() != before);
+    boxes_.inputs = {QStringLiteral("<cancel>")};
+    QTest::mouseClick(view, Qt::LeftButton, {}, origin + QPoint(10, 60));
+    QCOMPARE(boxes_.seen.last().initial, QStringLiteral("Hello")); // the last text is offered again
 }
 
 QTEST_MAIN(TestImageViewerPanel)

@@ -262,6 +262,21 @@ QImage rotateGeneral(const QImage& image, const QColor& background, double degre
                     const double t = m + top;
                     const double tsn = t * sn;
                     const double tcn = t * cn;
+#ifdef __SSE2__
+                    if (n1 < dstW) {
+                        // Warm the cache for this row of the next tile: its source lines lie along a
+                        // diagonal, which no hardware prefetcher follows.
+                        const double u0 = n1 + left;
+                        for (int k = 0; k < kTile; k += 2) {
+                            const double u = u0 + k;
+                            const int px = int(u * cn - tsn);
+                            const int py = int(u * sn + tcn);
+                            if (unsigned(px) < unsigned(w) && unsigned(py) < unsigned(h))
+                                _mm_prefetch(reinterpret_cast<const char*>(bits + py * stride + px * 4),
+                                             _MM_HINT_T1);
+                        }
+                    }
+#endif
                     int n = a;
 #ifdef TREVALON_HAVE_AVX2_PATH
                     if (useAvx2)

@@ -56,6 +56,20 @@ QImage quarterTurn(const QImage& src, bool clockwise) {
             const int y1 = std::min(dstH, y0 + kTurnBand);
             for (int x0 = 0; x0 < dstW; x0 += kTurnTile) {
                 const int x1 = std::min(dstW, x0 + kTurnTile);
+#ifdef __SSE2__
+                if (x1 < dstW) {
+                    // The next tile's source rows, each read for (y1 - y0) pixels: many short runs
+                    // far apart, which the hardware prefetcher does not see coming.
+                    const int nextX1 = std::min(dstW, x1 + kTurnTile);
+                    for (int x = x1; x < nextX1; ++x) {
+                        const uchar* line = clockwise
+                                                ? bits + qsizetype(h - 1 - x) * stride + qsizetype(y0) * 4
+                                                : bits + qsizetype(x) * stride + qsizetype(w - y1) * 4;
+                        for (int offset = 0; offset < (y1 - y0) * 4; offset += 64)
+                            _mm_prefetch(reinterpret_cast<const char*>(line + offset), _MM_HINT_T0);
+                    }
+                }
+#endif
                 int blockY1 = y0;
                 int blockX1 = x0;
 #ifdef __SSE2__

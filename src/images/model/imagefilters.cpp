@@ -110,8 +110,41 @@ inline QRgb grayPixel(QRgb p) {
     return kOpaque | (g << 16) | (g << 8) | g;
 }
 
+#ifdef TREVALON_HAVE_AVX2_PATH
+// grayRow() eight pixels at a time.
+__attribute__((target("avx2"))) int grayRunAvx2(const QRgb* in, QRgb* out, int w) {
+    const __m256i lowBytes = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i weightsBR = _mm256_set1_epi32((3 << 16) | 1);
+    const __m256i weightsGA = _mm256_set1_epi32(6);
+    const __m256i five = _mm256_set1_epi32(5);
+    const __m256i tenth = _mm256_set1_epi32(6554);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i opaque = _mm256_set1_epi32(int(kOpaque));
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256i br = _mm256_and_si256(p, lowBytes);
+        const __m256i ga = _mm256_and_si256(_mm256_srli_epi16(p, 8), lowBytes);
+        const __m256i plus5 = _mm256_add_epi32(
+            _mm256_add_epi32(_mm256_madd_epi16(br, weightsBR), _mm256_madd_epi16(ga, weightsGA)), five);
+        const __m256i q = _mm256_mulhi_epu16(plus5, tenth);
+        const __m256i q10 = _mm256_add_epi32(_mm256_slli_epi32(q, 3), _mm256_slli_epi32(q, 1));
+        const __m256i wasHalf = _mm256_cmpeq_epi32(q10, plus5);
+        const __m256i g = _mm256_sub_epi32(q, _mm256_and_si256(_mm256_and_si256(wasHalf, q), one));
+        const __m256i g2 = _mm256_or_si256(g, _mm256_slli_epi32(g, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_or_si256(_mm256_or_si256(g2, _mm256_slli_epi32(g2, 16)), opaque));
+    }
+    return x;
+}
+#endif
+
 void grayRow(const QRgb* in, QRgb* out, int w) {
     int x = 0;
+#ifdef TREVALON_HAVE_AVX2_PATH
+    if (hasAvx2())
+        x = grayRunAvx2(in, out, w);
+#endif
 #ifdef __SSE2__
     // Four pixels at a time, the same result as grayPixel(): the weighted sum by multiply-adds of the
     // 16-bit halves, then (tenths + 5) / 10, taken back by one where that rounded a half up to odd.

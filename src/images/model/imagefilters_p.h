@@ -2,6 +2,12 @@
 
 #include <QImage>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+// Wider loops for processors that have them, chosen at run time.
+#define TREVALON_HAVE_AVX2_PATH 1
+#endif
+
 // Pixel helpers shared by the filter sources.
 namespace ImageFilters::detail {
 
@@ -24,5 +30,12 @@ inline QRgb* row(QImage& image, int y) {
 inline QRgb pixel(const uchar* bits, qsizetype stride, int x, int y) {
     return reinterpret_cast<const QRgb*>(bits + y * stride)[x];
 }
+
+#ifdef TREVALON_HAVE_AVX2_PATH
+inline bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 } // namespace ImageFilters::detail

@@ -13,10 +13,6 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define TREVALON_HAVE_AVX2_PATH 1
-#endif
 
 namespace ImageFilters {
 
@@ -146,10 +142,6 @@ __attribute__((target("avx2"))) int rotateRunAvx2(const RotationRow& r, QRgb* ou
     return n;
 }
 
-bool hasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 } // namespace

@@ -252,6 +252,8 @@ QImage rotateGeneral(const QImage& image, const QColor& background, double degre
     const bool useAvx2 = hasAvx2() && stride % 4 == 0 && qint64(stride / 4) * h < (qint64(1) << 31);
     const int stridePixels = int(stride / 4);
 #endif
+    uchar* const outBits = dst.bits();
+    const qsizetype outStride = dst.bytesPerLine();
     const int bands = (dstH + kTile - 1) / kTile;
     ImageWork::forRowRanges(bands, qint64(dstW) * 4 * kTile, [&](int firstBand, int lastBand) {
         for (int band = firstBand; band < lastBand; ++band) {
@@ -260,7 +262,7 @@ QImage rotateGeneral(const QImage& image, const QColor& background, double degre
             for (int n0 = 0; n0 < dstW; n0 += kTile) {
                 const int n1 = std::min(dstW, n0 + kTile);
                 for (int m = m0; m < m1; ++m) {
-                    QRgb* out = row(dst, m);
+                    QRgb* out = reinterpret_cast<QRgb*>(outBits + qsizetype(m) * outStride);
                     const int a = std::clamp(runStart[size_t(m)], n0, n1);
                     const int b = std::clamp(runEnd[size_t(m)], a, n1);
                     std::fill(out + n0, out + a, fill);
@@ -269,11 +271,11 @@ QImage rotateGeneral(const QImage& image, const QColor& background, double degre
                     const double tsn = t * sn;
                     const double tcn = t * cn;
 #ifdef __SSE2__
-                    if (n1 < dstW) {
-                        // Warm the cache for this row of the next tile: its source lines lie along a
-                        // diagonal, which no hardware prefetcher follows.
+                    if (n1 < dstW && (m - m0) % 8 == 0) {
+                        // Warm the cache for the next tile: its source lines lie along diagonals, which
+                        // no hardware prefetcher follows. Eight neighbouring rows share most lines.
                         const double u0 = n1 + left;
-                        for (int k = 0; k < kTile; k += 2) {
+                        for (int k = 0; k < kTile; ++k) {
                             const double u = u0 + k;
                             const int px = int(u * cn - tsn);
                             const int py = int(u * sn + tcn);

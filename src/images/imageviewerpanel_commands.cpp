@@ -1,0 +1,290 @@
+// The viewer's commands: filters, rotation, colour correction, saving, stepping, slide show, tools.
+#include "app/dialogs.h"
+#include "app/workbench.h"
+#include "images/imageviewerpanel.h"
+#include "images/model/imagefilters.h"
+#include "images/model/picturesaver.h"
+#include "images/picturefiledialog.h"
+#include "images/pictureview.h"
+#include "images/viewerbars.h"
+#include "images/viewerpopups.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+QString quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+void ImageViewerPanel::replacePicture(const QImage& picture, bool edited) {
+    if (picture.isNull())
+        return;
+    view_->setPicture(picture, picture.size());
+    if (edited)
+        edited_ = true;
+}
+
+void ImageViewerPanel::negative() {
+    closeColorCorrection();
+    if (editablePicture().isNull())
+        return;
+    replacePicture(ImageFilters::negative(view_->takePicture()));
+}
+
+void ImageViewerPanel::grayscale() {
+    closeColorCorrection();
+    if (editablePicture().isNull())
+        return;
+    replacePicture(ImageFilters::grayscale(view_->takePicture()));
+}
+
+void ImageViewerPanel::reverse() {
+    closeColorCorrection();
+    const QImage current = editablePicture();
+    // Only plain 24-bit pictures can be mirrored; others stay as they are, as the command always did.
+    if (current.isNull() || !ImageFilters::isTrueColor24(current))
+        return;
+    replacePicture(ImageFilters::reverse(view_->takePicture()));
+}
+
+void ImageViewerPanel::rotateAsked() {
+    closeColorCorrection();
+    QString text = QStringLiteral("45");
+    if (!Dialogs::input(this, QStringLiteral("Rotating image"), QStringLiteral("Set angle:"), text))
+        return;
+    if (text.trimmed().isEmpty())
+        return;
+    bool ok = false;
+    const double degrees = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        return;
+    rotateBy(degrees, view_->background());
+    view_->setFrame(QRect(view_->frame().topLeft(), view_->logicalSize()));
+    actualSize();
+}
+
+void ImageViewerPanel::rotateBy(double degrees, const QColor& background) {
+    closeColorCorrection();
+    const QImage current = editablePicture();
+    if (current.isNull())
+        return;
+    replacePicture(ImageFilters::rotate(current, background, degrees));
+}
+
+void ImageViewerPanel::afterRotation() {
+    view_->setFrame(QRect(view_->frame().topLeft(), view_->logicalSize()));
+    if (zoomMode_ == ZoomMode::BestRatio)
+        bestRatio();
+    else if (zoomMode_ == ZoomMode::ActualSize)
+        actualSize();
+    else if (zoomMode_ == ZoomMode::FitToWindow)
+        fitToWindow();
+}
+
+void ImageViewerPanel::blur() {
+    // A reference copy of the picture before the blur would bring the old size back on the next slider move.
+    closeColorCorrection();
+    const QImage current = editablePicture();
+    if (current.isNull())
+        return;
+    replacePicture(ImageFilters::blur(current));
+}
+
+void ImageViewerPanel::toggleColorCorrection() {
+    if (colorCorrectionAction_->isChecked()) {
+        const QImage current = editablePicture();
+        if (current.isNull()) {
+            colorCorrectionAction_->setChecked(false);
+            return;
+        }
+        // The reference and the picture are separate buffers: the sliders rewrite the picture in place.
+        reference_ = ImageFilters::toWorking(current).copy();
+        view_->setPicture(reference_.copy(), reference_.size());
+        colorPanel_->show();
+        colorPanel_->raise();
+        layoutChildren();
+    } else {
+        colorPanel_->hide();
+        reference_ = QImage();
+    }
+}
+
+void ImageViewerPanel::closeColorCorrection() {
+    if (!colorCorrectionAction_->isChecked() && reference_.isNull())
+        return;
+    colorCorrectionAction_->setChecked(false);
+    colorPanel_->hide();
+    reference_ = QImage();
+}
+
+void ImageViewerPanel::applyColorCorrection(int red, int green, int blue) {
+    if (reference_.isNull())
+        return;
+    QImage result = ImageFilters::colorCorrected(reference_, red, green, blue, view_->takePicture());
+    if (result.isNull())
+        return;
+    view_->setPicture(result, result.size());
+    edited_ = true;
+}
+
+void ImageViewerPanel::saveAs(int kindNumber) {
+    const auto kind = static_cast<PictureSaver::Kind>(kindNumber);
+    const QImage current = editablePicture();
+    if (current.isNull()) {
+        Dialogs::information(this, QStringLiteral("There is no picture to save."));
+        return;
+    }
+    int quality = PictureSaver::kDefaultJpegQuality;
+    if (kind == PictureSaver::Kind::Jpg) {
+        QString text = QString::number(quality);
+        // Cancel keeps the default quality and still saves.
+        if (Dialogs::input(this, QStringLiteral("Saving image"),
+                           QStringLiteral("Set image quality (1 to 100):"), text) &&
+            !PictureSaver::parseQuality(text, quality)) {
+            Dialogs::error(
+                this,
+                QStringLiteral("%1 is not a whole number. The picture was not saved.").arg(quoted(text)));
+            return;
+        }
+    }
+    static const char* const captions[3] = {"Save as PNG", "Save as JPG", "Save as BMP"};
+    static const char* const filters[3] = {"PNG pictures (*.png);;All files (*)",
+                                           "JPEG pictures (*.jpg *.jpeg);;All files (*)",
+                                           "BMP pictures (*.bmp);;All files (*)"};
+    QString suggestion = lastSaveName_;
+    if (suggestion.isEmpty() && !currentFile_.isEmpty())
+        suggestion = QFileInfo(currentFile_).absolutePath() + QLatin1Char('/') +
+                     QFileInfo(currentFile_).completeBaseName();
+    const QString chosen = PictureFileDialog::saveFileName(this, QLatin1String(captions[kindNumber]),
+                                                           suggestion, QLatin1String(filters[kindNumber]));
+    if (chosen.isEmpty())
+        return;
+    const QString target = PictureSaver::targetName(chosen, kind);
+    // The dialog asked about the name chosen; a name we extended gets its own question.
+    if (target != chosen && QFileInfo::exists(target) &&
+        !Dialogs::confirm(
+            this, QStringLiteral("%1 already exists. Replace it?").arg(QDir::toNativeSeparators(target))))
+        return;
+    lastSaveName_ = target;
+    const QString failure = PictureSaver::save(current, target, kind, quality);
+    if (!failure.isEmpty())
+        Dialogs::error(this, QStringLiteral("Could not save %1: %2.\nNo file was changed.")
+                                 .arg(QDir::toNativeSeparators(target), failure));
+}
+
+void ImageViewerPanel::stepTo(int index) {
+    if (index < 0 || index >= folder_.count())
+        return;
+    showPicture(QDir(folderPath_).filePath(folder_.entries().at(index)));
+}
+
+void ImageViewerPanel::nextImage() {
+    stepTo(folder_.next());
+}
+
+void ImageViewerPanel::previousImage() {
+    stepTo(folder_.previous());
+}
+
+void ImageViewerPanel::randomImage() {
+    stepTo(folder_.random(
+        [](int low, int high) { return int(QRandomGenerator::global()->bounded(low, high + 1)); }));
+}
+
+void ImageViewerPanel::slideShow(SlideMode mode) {
+    const auto sync = [this] {
+        slideRandomAction_->setChecked(slideMode_ == SlideMode::Random);
+        slideNextAction_->setChecked(slideMode_ == SlideMode::Next);
+        bar_->slideShow->setChecked(slideMode_ != SlideMode::None);
+    };
+    if (slideMode_ == mode) {
+        slideMode_ = SlideMode::None;
+        slideTimer_->stop();
+        sync();
+        return;
+    }
+    QString text = intervalText_;
+    const QString caption =
+        mode == SlideMode::Random ? QStringLiteral("Random Slide Show") : QStringLiteral("Slide Show");
+    if (!Dialogs::input(this, caption, QStringLiteral("Enter interval: "), text)) {
+        sync();
+        return;
+    }
+    bool ok = false;
+    const int interval = text.trimmed().toInt(&ok);
+    if (!ok || interval < 1) {
+        Dialogs::error(
+            this,
+            QStringLiteral("%1 is not a valid interval: type a whole number of milliseconds, 1 or more.")
+                .arg(quoted(text)));
+        sync();
+        return;
+    }
+    intervalText_ = text;
+    slideMode_ = mode;
+    slideTimer_->start(interval);
+    sync();
+}
+
+void ImageViewerPanel::slideTick() {
+    if (slideMode_ == SlideMode::Random)
+        randomImage();
+    else if (slideMode_ == SlideMode::Next)
+        nextImage();
+}
+
+void ImageViewerPanel::applyTool() {
+    PictureView::Tool tool = PictureView::Tool::None;
+    if (bar_->cut->isChecked())
+        tool = PictureView::Tool::Cut;
+    else if (bar_->draw->isChecked())
+        tool = PictureView::Tool::Draw;
+    else if (bar_->text->isChecked())
+        tool = PictureView::Tool::Text;
+    if (tool != PictureView::Tool::None)
+        editablePicture();
+    view_->setPen(penColor_, penSize_);
+    view_->setTool(tool);
+}
+
+void ImageViewerPanel::putTextAt(QPointF picturePoint) {
+    QString text = lastText_;
+    if (!Dialogs::input(this, QStringLiteral("Text"), QStringLiteral("Text is:"), text))
+        return;
+    lastText_ = text;
+    view_->putText(picturePoint, text);
+}
+
+void ImageViewerPanel::choosePenColor() {
+    QColor color = penColor_;
+    if (!Dialogs::chooseColor(this, color))
+        return;
+    penColor_ = color;
+    view_->setPen(penColor_, penSize_);
+}
+
+void ImageViewerPanel::setPenSizeText(const QString& text) {
+    // Enter in the box reports both an activation and the end of editing: one is enough.
+    if (text.trimmed() == QString::number(penSize_))
+        return;
+    bool ok = false;
+    const int size = text.trimmed().toInt(&ok);
+    if (!ok || size < 1 || size > 500) {
+        Dialogs::error(this, QStringLiteral("%1 is not a valid pen size.").arg(quoted(text)));
+        bar_->penSize->setCurrentText(QString::number(penSize_));
+        return;
+    }
+    penSize_ = size;
+    view_->setPen(penColor_, penSize_);
+}

@@ -1,0 +1,152 @@
+// The viewer's layout and its zoom modes: where the frame sits and how large it is.
+#include "images/imageviewerpanel.h"
+#include "images/model/imagefilters.h"
+#include "images/model/viewergeometry.h"
+#include "images/pictureview.h"
+#include "images/viewerbars.h"
+#include "images/viewerpopups.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSlider>
+
+void ImageViewerPanel::resizeEvent(QResizeEvent* event) {
+    Panel::resizeEvent(event);
+    layoutChildren();
+}
+
+void ImageViewerPanel::layoutChildren() {
+    const int w = width();
+    const int h = height();
+    view_->setGeometry(0, 0, w, h);
+    bar_->adjustSize();
+    const QSize barSize = bar_->sizeHint();
+    bar_->setGeometry(3, h - barSize.height() - 3, std::min(barSize.width(), std::max(0, w - 6)),
+                      barSize.height());
+    zoom_->adjustSize();
+    const QSize zoomSize = zoom_->size();
+    zoom_->setGeometry(w - zoomSize.width() - 2, h - zoomSize.height() - 3, zoomSize.width(),
+                       zoomSize.height());
+    const int popupBottom = (bar_->isHidden() ? h : bar_->y()) - 10;
+    info_->move(3, popupBottom - info_->height());
+    colorPanel_->move(zoom_->x() - 10 - colorPanel_->width(), popupBottom - colorPanel_->height());
+
+    // The frame follows the new size in the current zoom mode; the picture itself is not reloaded.
+    const QSize a = area();
+    const QSize logical = view_->logicalSize();
+    switch (zoomMode_) {
+    case ZoomMode::ActualSize:
+        view_->setFrame(ViewerGeometry::actualSizeFrame(logical, a));
+        baseSize_ = view_->frame().size();
+        break;
+    case ZoomMode::FitToWindow:
+        fitToWindow();
+        break;
+    case ZoomMode::BestRatio:
+        if (!logical.isEmpty() && logical.width() < a.width() && logical.height() < a.height()) {
+            view_->setFitted(false);
+            view_->setFrame(ViewerGeometry::actualSizeFrame(logical, a));
+        } else {
+            view_->setFitted(true);
+            view_->setFrame(ViewerGeometry::fitFrame(a));
+        }
+        baseSize_ = view_->frame().size();
+        break;
+    case ZoomMode::None:
+        view_->setFrame(QRect(1, 1, w - 2, h - 2));
+        baseSize_ = view_->frame().size();
+        break;
+    }
+}
+
+void ImageViewerPanel::actualSize() {
+    const bool wasBestRatio = zoomMode_ == ZoomMode::BestRatio;
+    zoomMode_ = ZoomMode::ActualSize;
+    actualSizeAction_->setChecked(true);
+    if (wasBestRatio)
+        reloadFromFile();
+    view_->setFitted(false);
+    view_->setFrame(ViewerGeometry::actualSizeFrame(view_->logicalSize(), area()));
+    view_->setAutoSize(true);
+    baseSize_ = view_->frame().size();
+}
+
+void ImageViewerPanel::fitToWindow() {
+    zoomMode_ = ZoomMode::FitToWindow;
+    fitAction_->setChecked(true);
+    view_->setAutoSize(false);
+    view_->setFrame(ViewerGeometry::fitFrame(area()));
+    baseSize_ = view_->frame().size();
+    zoomBusy_ = true;
+    zoom_->bar->setValue(ViewerGeometry::kZoomBarNeutral);
+    zoomBusy_ = false;
+    zoom_->percent->setText(ViewerGeometry::zoomPercentText(ViewerGeometry::kZoomBarNeutral));
+    view_->setFitted(true);
+}
+
+void ImageViewerPanel::bestRatio() {
+    zoomMode_ = ZoomMode::BestRatio;
+    bestRatioAction_->setChecked(true);
+    const QSize a = area();
+    QSize size = view_->logicalSize();
+    if (size.width() > a.width() || size.height() > a.height()) {
+        view_->setFitted(true);
+        view_->setAutoSize(false);
+        view_->setFrame(ViewerGeometry::fitFrame(a));
+        baseSize_ = view_->frame().size();
+        // An animation keeps playing, shown scaled, rather than becoming one smoothed frame.
+        if (!movie_)
+            smooth();
+        size = view_->logicalSize();
+    }
+    if (size.width() < a.width() && size.height() < a.height()) {
+        view_->setFitted(false);
+        view_->setFrame(ViewerGeometry::actualSizeFrame(size, a));
+        view_->setAutoSize(true);
+        baseSize_ = view_->frame().size();
+    }
+}
+
+void ImageViewerPanel::smooth() {
+    const QSize a = area();
+    const QSize target = ImageFilters::smoothTarget(view_->logicalSize(), a);
+    if (!target.isValid())
+        return;
+    // A preview decoded smaller serves as well as the full picture: both are scaled to `target`.
+    if (decodeGeneration_ == loadGeneration_ && fullDecode_->isRunning())
+        decodeGeneration_ = -1;
+    stopMovie();
+    const QImage scaled = ImageFilters::smooth(view_->picture(), target);
+    if (scaled.isNull())
+        return;
+    view_->setFrame(QRect(a.width() / 2 - target.width() / 2, a.height() / 2 - target.height() / 2,
+                          target.width(), target.height()));
+    view_->setPicture(scaled, scaled.size());
+}
+
+void ImageViewerPanel::setZoomBar(int position) {
+    if (zoomBusy_)
+        return;
+    if (zoomMode_ != ZoomMode::FitToWindow) {
+        reloadFromFile();
+        fitToWindow();
+        return;
+    }
+    const QRect frame = view_->frame();
+    if (position == 0 || frame.width() == 0 || frame.height() == 0)
+        return;
+    view_->setFrame(ViewerGeometry::zoomBarFrame(frame, baseSize_, position));
+    zoom_->percent->setText(ViewerGeometry::zoomPercentText(position));
+}
+
+void ImageViewerPanel::wheelZoom(QPoint widgetPoint, int delta) {
+    if (zoomMode_ != ZoomMode::FitToWindow) {
+        reloadFromFile();
+        fitToWindow();
+    }
+    const QRect frame = view_->frame();
+    if (frame.isEmpty())
+        return;
+    view_->setFrame(ViewerGeometry::wheelZoomFrame(frame, widgetPoint - frame.topLeft(), delta));
+    zoom_->percent->setText(ViewerGeometry::zoomPercentText(zoom_->bar->value()));
+}

@@ -1,0 +1,70 @@
+#include "images/model/pictureinfo.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <array>
+
+namespace PictureInfo {
+
+QString extensionKey(const QString& fileName) {
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {};
+    return name.mid(dot).toUpper().left(4);
+}
+
+bool isPictureKey(const QString& key) {
+    // The classic keys, plus WebP and SVG, which the picture plug-ins read as well.
+    static const std::array<QLatin1String, 11> keys{
+        QLatin1String(".BMP"), QLatin1String(".ICO"), QLatin1String(".WMF"), QLatin1String(".EMF"),
+        QLatin1String(".JPG"), QLatin1String(".JPE"), QLatin1String(".PNG"), QLatin1String(".TIF"),
+        QLatin1String(".GIF"), QLatin1String(".WEB"), QLatin1String(".SVG")};
+    for (const QLatin1String& k : keys) {
+        if (key == k)
+            return true;
+    }
+    return false;
+}
+
+QString groupDigits(qint64 value) {
+    QString digits = QString::number(value);
+    const bool negative = value < 0;
+    if (negative)
+        digits.remove(0, 1);
+    if (digits.size() >= 5 && digits.size() <= 13) {
+        for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+            digits.insert(at, QLatin1Char(' '));
+    }
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+QString changeTime(const QDateTime& time) {
+    const QLocale locale;
+    return locale.toString(time.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           time.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString statusLine(const QString& path, int position, int count, QSize picture, const QDateTime& changed) {
+    return path + QStringLiteral("  (") + QString::number(position) + QStringLiteral(" of ") +
+           QString::number(count) + QStringLiteral(")  [") + QString::number(picture.width()) +
+           QLatin1Char('x') + QString::number(picture.height()) + QStringLiteral("]  [Last change: ") +
+           changeTime(changed) + QLatin1Char(']');
+}
+
+QString chosenStatusLine(const QString& path, QSize picture, const QDateTime& changed) {
+    return path + QStringLiteral(" [") + QString::number(picture.height()) + QLatin1Char('x') +
+           QString::number(picture.width()) + QStringLiteral("]  [Last change: ") + changeTime(changed) +
+           QLatin1Char(']');
+}
+
+QStringList infoLines(const QString& path, QSize picture, qint64 fileBytes, const QDateTime& changed) {
+    return {QStringLiteral("Path: ") + path,
+            QStringLiteral("Image Width: ") + QString::number(picture.width()),
+            QStringLiteral("Image Height: ") + QString::number(picture.height()),
+            QStringLiteral("Image Size: ") + groupDigits(fileBytes / 1024) + QStringLiteral(" KB"),
+            QStringLiteral("Last change: ") + changeTime(changed)};
+}
+
+} // namespace PictureInfo

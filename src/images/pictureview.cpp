@@ -1,0 +1,272 @@
+#include "images/pictureview.h"
+
+#include "images/model/imagefilters.h"
+#include "images/model/viewergeometry.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+constexpr int kMinimumCut = 20;
+}
+
+PictureView::PictureView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Image1"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureView::setPicture(const QImage& picture, QSize logicalSize) {
+    picture_ = picture;
+    logicalSize_ = logicalSize.isValid() ? logicalSize : picture.size();
+    if (autoSize_)
+        frame_.setSize(logicalSize_);
+    update();
+}
+
+void PictureView::setFrame(const QRect& frame) {
+    frame_ = frame;
+    update();
+}
+
+void PictureView::moveFrame(QPoint topLeft) {
+    frame_.moveTopLeft(topLeft);
+    update();
+}
+
+void PictureView::setFitted(bool fitted) {
+    fitted_ = fitted;
+    update();
+}
+
+void PictureView::setAutoSize(bool on) {
+    autoSize_ = on;
+    if (on && !logicalSize_.isEmpty())
+        frame_.setSize(logicalSize_);
+    update();
+}
+
+void PictureView::setBackground(const QColor& color) {
+    background_ = color;
+    update();
+}
+
+void PictureView::setTool(Tool tool) {
+    tool_ = tool;
+    rubberBand_ = false;
+    pressed_ = false;
+    setCursor(tool == Tool::Cut ? Qt::CrossCursor : Qt::ArrowCursor);
+    if (tool != Tool::None)
+        prepareEditing();
+    update();
+}
+
+void PictureView::setPen(const QColor& color, int size) {
+    penColor_ = color;
+    penSize_ = size;
+}
+
+QRect PictureView::displayedRect() const {
+    return ViewerGeometry::pictureRect(frame_, logicalSize_, fitted_, fitted_, fitted_);
+}
+
+QPointF PictureView::toPicture(QPointF widgetPoint) const {
+    const QRect shown = displayedRect();
+    if (shown.isEmpty() || picture_.isNull())
+        return {};
+    return QPointF((widgetPoint.x() - shown.left()) * picture_.width() / shown.width(),
+                   (widgetPoint.y() - shown.top()) * picture_.height() / shown.height());
+}
+
+double PictureView::pictureScale() const {
+    const QRect shown = displayedRect();
+    if (shown.isEmpty() || picture_.isNull())
+        return 1.0;
+    return std::max(0.05, double(picture_.width()) / shown.width());
+}
+
+void PictureView::prepareEditing() {
+    // Editing works on a plain bitmap of the picture.
+    if (!picture_.isNull() && picture_.format() != QImage::Format_RGB32)
+        picture_ = ImageFilters::toWorking(picture_);
+}
+
+void PictureView::putText(QPointF picturePoint, const QString& text) {
+    if (picture_.isNull() || text.isEmpty())
+        return;
+    prepareEditing();
+    QPainter painter(&picture_);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font = this->font();
+    font.setPixelSize(std::max(1, int(std::lround(penSize_ * 4.0 / 3.0 * pictureScale()))));
+    painter.setFont(font);
+    painter.setPen(penColor_);
+    const QFontMetrics metrics(font);
+    painter.drawText(picturePoint + QPointF(0, metrics.ascent()), text);
+    painter.end();
+    update();
+    Q_EMIT edited();
+}
+
+void PictureView::drawLine(QPointF from, QPointF to) {
+    if (picture_.isNull())
+        return;
+    QPainter painter(&picture_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(penColor_, std::max(1.0, penSize_ * pictureScale()), Qt::SolidLine, Qt::RoundCap,
+                        Qt::RoundJoin));
+    if (from == to)
+        painter.drawPoint(from);
+    else
+        painter.drawLine(from, to);
+    painter.end();
+    update();
+}
+
+void PictureView::cutTo(QRect widgetRect) {
+    const QRectF picturePart =
+        QRectF(toPicture(widgetRect.topLeft()), toPicture(widgetRect.bottomRight() + QPoint(1, 1)));
+    const QRect part = picturePart.toAlignedRect().intersected(picture_.rect());
+    if (part.isEmpty())
+        return;
+    picture_ = picture_.copy(part);
+    logicalSize_ = picture_.size();
+    if (autoSize_)
+        frame_ = QRect(QPoint(3, 3), logicalSize_);
+    else
+        frame_.moveTopLeft(QPoint(3, 3));
+    update();
+    Q_EMIT edited();
+}
+
+void PictureView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), background_);
+    const QRect shown = displayedRect();
+    if (!picture_.isNull() && !shown.isEmpty()) {
+        // Only the visible part is drawn, so a picture zoomed far in costs no more than one screen.
+        const QRect visible = shown.intersected(rect());
+        if (!visible.isEmpty()) {
+            const double sx = double(picture_.width()) / shown.width();
+            const double sy = double(picture_.height()) / shown.height();
+            const QRectF source((visible.left() - shown.left()) * sx, (visible.top() - shown.top()) * sy,
+                                visible.width() * sx, visible.height() * sy);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, sx > 1.0 || sy > 1.0);
+            painter.drawImage(QRectF(visible), picture_, source);
+        }
+    }
+    if (rubberBand_) {
+        const QRect band = QRect(bandStart_, bandEnd_).normalized();
+        painter.setBrush(QBrush(QColor(255, 255, 0, 110), Qt::DiagCrossPattern));
+        painter.setPen(QPen(Qt::blue, 3));
+        painter.drawRect(band);
+    }
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = true;
+        if (tool_ == Tool::Draw) {
+            lastPicturePoint_ = toPicture(at);
+            drawLine(lastPicturePoint_, lastPicturePoint_);
+            Q_EMIT edited();
+        } else if (tool_ == Tool::Text) {
+            pressed_ = false;
+            Q_EMIT textWanted(toPicture(at));
+        } else {
+            anchor_ = at - frame_.topLeft();
+            setCursor(Qt::ClosedHandCursor);
+        }
+    } else if (event->button() == Qt::RightButton && tool_ == Tool::Cut) {
+        bandStart_ = bandEnd_ = at;
+        rubberBand_ = true;
+        update();
+    }
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (pressed_) {
+        if (tool_ == Tool::Draw) {
+            const QPointF to = toPicture(at);
+            drawLine(lastPicturePoint_, to);
+            lastPicturePoint_ = to;
+        } else if (tool_ != Tool::Text) {
+            moveFrame(at - anchor_);
+        }
+    }
+    if (rubberBand_) {
+        bandEnd_ = at;
+        update();
+    }
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event) {
+    pressed_ = false;
+    setCursor(tool_ == Tool::Cut ? Qt::CrossCursor : Qt::ArrowCursor);
+    if (event->button() == Qt::RightButton && rubberBand_) {
+        bandEnd_ = event->position().toPoint();
+        rubberBand_ = false;
+        update();
+        // Only a rectangle dragged down and to the right, larger than 20 pixels each way, cuts.
+        const int dx = bandEnd_.x() - bandStart_.x();
+        const int dy = bandEnd_.y() - bandStart_.y();
+        if (dx > kMinimumCut && dy > kMinimumCut && tool_ == Tool::Cut)
+            cutTo(QRect(bandStart_, QSize(dx, dy)));
+    }
+}
+
+void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && tool_ == Tool::None)
+        Q_EMIT doubleClicked();
+}
+
+void PictureView::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return;
+    Q_EMIT wheelTurned(event->position().toPoint(), delta);
+    event->accept();
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Space:
+        Q_EMIT stepKey(event->key());
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void PictureView::enterEvent(QEnterEvent* event) {
+    // Arrow keys and Space over the picture step through the folder; someone typing keeps the focus.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!qobject_cast<const QLineEdit*>(focus) && !qobject_cast<const QTextEdit*>(focus) &&
+        !qobject_cast<const QPlainTextEdit*>(focus) && !qobject_cast<const QAbstractSpinBox*>(focus))
+        setFocus(Qt::MouseFocusReason);
+    QWidget::enterEvent(event);
+}
+
+void PictureView::contextMenuEvent(QContextMenuEvent* event) {
+    if (tool_ == Tool::Cut)
+        return;
+    Q_EMIT contextMenuWanted(event->globalPos());
+}

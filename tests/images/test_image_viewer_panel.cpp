@@ -1,0 +1,326 @@
+#include "app/dialogs.h"
+#include "app/workbench.h"
+#include "images/imageviewerpanel.h"
+#include "images/model/imagefilters.h"
+#include "images/picturefiledialog.h"
+#include "images/pictureview.h"
+#include "picturefixtures.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class FakeWorkbench final : public Workbench {
+public:
+    QString programFolder() const override { return {}; }
+    void setStatusLine(const QString& text) override { status = text; }
+    QString statusLine() const override { return status; }
+    void choosePanel(PanelId id) override { current = id; }
+    PanelId currentPanel() const override { return current; }
+    void showBalloon(const QString&, const QString&) override {}
+    QTimer* uiTick() override { return &tick; }
+    QWidget* window() override { return nullptr; }
+
+    QString status;
+    PanelId current = PanelId::MediaPlayer;
+    QTimer tick;
+};
+
+// Answers every box: inputs with the queued texts, and records what was shown.
+struct Boxes {
+    QStringList inputs;
+    QList<Dialogs::Request> seen;
+    void install() {
+        Dialogs::setResponder([this](const Dialogs::Request& r) {
+            seen << r;
+            Dialogs::Answer a;
+            if (r.kind == Dialogs::Kind::Input && !inputs.isEmpty()) {
+                const QString next = inputs.takeFirst();
+                a.accepted = next != QLatin1String("<cancel>");
+                a.text = next;
+            } else {
+                a.accepted = r.kind == Dialogs::Kind::Question;
+            }
+            return a;
+        });
+    }
+    bool sawError(const QString& part) const {
+        for (const Dialogs::Request& r : seen)
+            if (r.kind == Dialogs::Kind::Error && r.text.contains(part))
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestImageViewerPanel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void showsPictureWithStatusLine();
+    void badFilesKeepThePreviousPicture();
+    void stepsThroughTheFolder();
+    void quarterTurnButtonsAndColorCorrection();
+    void zoomBarInFitToWindow();
+    void savesEditedPicture();
+    void failedSaveNamesTheFile();
+    void slideShowStartsAndStops();
+    void cutNeedsMoreThan20PixelsEachWay();
+    void hugePictureOpensWithoutBlocking();
+    void largeJpegBestRatioThenActualSize();
+    void drawsAndWritesOnThePicture();
+
+private:
+    QTemporaryDir dir_;
+    FakeWorkbench workbench_;
+    ImageViewerPanel* panel_ = nullptr;
+    Boxes boxes_;
+    QString file(const QString& name) const { return dir_.filePath(name); }
+};
+
+void TestImageViewerPanel::init() {
+    QDir(dir_.path()).removeRecursively();
+    QDir().mkpath(dir_.path());
+    Fixtures::writeFile(file(QStringLiteral("a.jpg")),
+                        Fixtures::encode(Fixtures::gradient(120, 80), "jpeg", 90));
+    Fixtures::writeFile(file(QStringLiteral("b.txt")), "text");
+    Fixtures::writeFile(file(QStringLiteral("c.png")), Fixtures::encode(Fixtures::gradient(60, 40), "png"));
+    Fixtures::writeFile(file(QStringLiteral("d.gif")), Fixtures::tinyGif(2));
+    boxes_ = Boxes();
+    boxes_.install();
+    panel_ = new ImageViewerPanel(workbench_);
+    panel_->resize(800, 600);
+    panel_->show();
+}
+
+void TestImageViewerPanel::cleanup() {
+    delete panel_;
+    Dialogs::setResponder({});
+    PictureFileDialog::setHook({});
+}
+
+void TestImageViewerPanel::showsPictureWithStatusLine() {
+    panel_->showPicture(file(QStringLiteral("c.png")));
+    QCOMPARE(workbench_.current, PanelId::ImageViewer);
+    QCOMPARE(panel_->picture().size(), QSize(60, 40));
+    QVERIFY(
+        workbench_.status.startsWith(file(QStringLiteral("c.png")) + QStringLiteral("  (3 of 4)  [60x40]")));
+    QVERIFY(workbench_.status.endsWith(QLatin1Char(']')));
+    // "The best ratio" is ticked at start: a small picture sits centred at its own size.
+    QCOMPARE(panel_->zoomMode(), ImageViewerPanel::ZoomMode::BestRatio);
+    QCOMPARE(panel_->view()->frame(), QRect(370, 280, 60, 40));
+    panel_->chosen();
+    QVERIFY(workbench_.status.contains(QStringLiteral(" [40x60]  [Last change: ")));
+}
+
+void TestImageViewerPanel::badFilesKeepThePreviousPicture() {
+    panel_->showPicture(file(QStringLiteral("c.png")));
+    const QImage before = panel_->picture();
+    Fixtures::writeFile(file(QStringLiteral("huge.png")), Fixtures::hugePngHeader());
+    Fixtures::writeFile(file(QStringLiteral("empty.jpg")), QByteArray());
+    for (const QString& bad :
+         {QStringLiteral("huge.png"), QStringLiteral("empty.jpg"), QStringLiteral("b.txt")}) {
+        panel_->showPicture(file(bad));
+        QVERIFY2(workbench_.status.startsWith(QStringLiteral("Cannot show ") + bad),
+                 qPrintable(workbench_.status));
+        QCOMPARE(panel_->picture(), before);
+        QCOMPARE(panel_->currentFile(), file(QStringLiteral("c.png")));
+    }
+}
+
+void TestImageViewerPanel::stepsThroughTheFolder() {
+    panel_->showPicture(file(QStringLiteral("d.gif")));
+    QCOMPARE(panel_->picture().size(), QSize(1, 1)); // an animation, shown
+    panel_->nextImage();
+    QCOMPARE(panel_->currentFile(), file(QStringLiteral("a.jpg")));
+    panel_->nextImage();
+    QCOMPARE(panel_->currentFile(), file(QStringLiteral("c.png"))); // b.txt skipped
+    panel_->previousImage();
+    QCOMPARE(panel_->currentFile(), file(QStringLiteral("a.jpg")));
+    panel_->previousImage();
+    QCOMPARE(panel_->currentFile(), file(QStringLiteral("d.gif")));
+}
+
+void TestImageViewerPanel::quarterTurnButtonsAndColorCorrection() {
+    panel_->showPicture(file(QStringLiteral("c.png")));
+    panel_->rotateBy(90, Qt::white);
+    QCOMPARE(panel_->picture().size(), QSize(40, 60));
+    const QImage reference = panel_->picture();
+    panel_->findChild<QAction*>(QStringLiteral("ColorCorrection1"))->trigger();
+    auto* red = panel_->findChild<QSlider*>(QStringLiteral("RedBar"));
+    red->setValue(255);
+    QCOMPARE(panel_->findChild<QLabel*>(QStringLiteral("RedLabel"))->text(), QStringLiteral("R: +255"));
+    QCOMPARE(qRed(panel_->picture().pixel(3, 3)), 255);
+    red->setValue(0);
+    QCOMPARE(panel_->picture().convertToFormat(QImage::Format_RGB32),
+             reference.convertToFormat(QImage::Format_RGB32));
+    panel_->grayscale(); // switches colour correction off
+    QVERIFY(!panel_->findChild<QAction*>(QStringLiteral("ColorCorrection1"))->isChecked());
+}
+
+void TestImageViewerPanel::zoomBarInFitToWindow() {
+    panel_->showPicture(file(QStringLiteral("a.jpg")));
+    panel_->fitToWindow();
+    const QRect fitted = panel_->view()->frame();
+    QCOMPARE(fitted, QRect(1, 1, 796, 596));
+    panel_->findChild<QSlider*>(QStringLiteral("ZoomBar"))->setValue(400);
+    QCOMPARE(panel_->view()->frame(), QRect(-397, -297, 1592, 1192));
+    QCOMPARE(panel_->findChild<QLabel*>(QStringLiteral("ZoomLabel"))->text(), QStringLiteral("200%"));
+    // The wheel keeps the point under the pointer: toward the user enlarges by a tenth.
+    panel_->wheelZoom(QPoint(-397 + 10, -297 + 10), -120);
+    QCOMPARE(panel_->view()->frame().size(), QSize(1751, 1311));
+}
+
+void TestImageViewerPanel::savesEditedPicture() {
+    panel_->showPicture(file(QStringLiteral("c.png")));
+    panel_->grayscale();
+    const QImage edited = panel_->picture();
+    QStringList asked;
+    PictureFileDialog::setHook([&](const QString& caption, const QString&) {
+        asked << caption;
+        return file(QStringLiteral("saved"));
+    });
+    panel_->saveAs(0);
+    panel_->saveAs(2);
+    boxes_.inputs = {QStringLiteral("<cancel>")}; // cancelled quality: saved at 100
+    panel_->saveAs(1);
+    QCOMPARE(asked, QStringList({QStringLiteral("Save as PNG"), QStringLiteral("Save as BMP"),
+                                 QStringLiteral("Save as JPG")}));
+    QCOMPARE(QImage(file(QStringLiteral("saved.png"))).convertToFormat(QImage::Format_RGB32), edited);
+    QCOMPARE(QImage(file(QStringLiteral("saved.bmp"))).convertToFormat(QImage::Format_RGB32), edited);
+    const QImage jpg(file(QStringLiteral("saved.jpg")));
+    QCOMPARE(jpg.size(), edited.size());
+    QVERIFY(jpg.allGray());
+    // A quality that is no number writes nothing.
+    boxes_.inputs = {QStringLiteral("best")};
+    PictureFileDialog::setHook([&](const QString&, const QString&) { return file(QStringLiteral("never")); });
+    panel_->saveAs(1);
+    QVERIFY(!QFileInfo::exists(file(QStringLiteral("never.jpg"))));
+}
+
+void TestImageViewerPanel::failedSaveNamesTheFile() {
+    panel_->showPicture(file(QStringLiteral("c.png")));
+    PictureFileDialog::setHook(
+        [&](const QString&, const QString&) { return file(QStringLiteral("gone/x")); });
+    panel_->saveAs(0);
+    QVERIFY(boxes_.sawError(QStringLiteral("Could not save ") +
+                            QDir::toNativeSeparators(file(QStringLiteral("gone/x.png")))));
+}
+
+void TestImageViewerPanel::slideShowStartsAndStops() {
+    panel_->showPicture(file(QStringLiteral("a.jpg")));
+    auto* timer = panel_->findChild<QTimer*>(QStringLiteral("Timer3"));
+    QVERIFY(timer);
+    boxes_.inputs = {QStringLiteral("abc")};
+    panel_->slideShow(ImageViewerPanel::SlideMode::Next);
+    QVERIFY(!timer->isActive());
+    QVERIFY(boxes_.sawError(QStringLiteral("\"abc\"")));
+    QCOMPARE(boxes_.seen.first().initial, QStringLiteral("3000"));
+    boxes_.inputs = {QStringLiteral("30")};
+    panel_->slideShow(ImageViewerPanel::SlideMode::Next);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 30);
+    QTRY_COMPARE_WITH_TIMEOUT(panel_->currentFile(), file(QStringLiteral("c.png")), 2000);
+    panel_->slideShow(ImageViewerPanel::SlideMode::Next);
+    QVERIFY(!timer->isActive());
+    QCOMPARE(panel_->slideMode(), ImageViewerPanel::SlideMode::None);
+}
+
+void TestImageViewerPanel::cutNeedsMoreThan20PixelsEachWay() {
+    Fixtures::writeFile(file(QStringLiteral("e.png")), Fixtures::encode(Fixtures::gradient(200, 100), "png"));
+    panel_->showPicture(file(QStringLiteral("e.png")));
+    panel_->actualSize();
+    PictureView* view = panel_->view();
+    const QPoint origin = view->frame().topLeft();
+    panel_->findChild<QToolButton*>(QStringLiteral("CutButton"))->click();
+    QCOMPARE(view->tool(), PictureView::Tool::Cut);
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(view, Qt::RightButton, {}, origin + from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(origin + to), view->mapToGlobal(QPointF(origin + to)),
+                         Qt::NoButton, Qt::RightButton, {});
+        QApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::RightButton, {}, origin + to);
+    };
+    drag(QPoint(10, 10), QPoint(25, 90)); // 15 x 80: nothing
+    QCOMPARE(panel_->picture().size(), QSize(200, 100));
+    drag(QPoint(50, 60), QPoint(20, 90)); // dragged to the left: nothing
+    QCOMPARE(panel_->picture().size(), QSize(200, 100));
+    const QRgb corner = panel_->picture().pixel(40, 20);
+    drag(QPoint(40, 20), QPoint(140, 70));
+    QCOMPARE(panel_->picture().size(), QSize(100, 50));
+    QCOMPARE(panel_->picture().pixel(0, 0), corner);
+    QCOMPARE(view->frame().topLeft(), QPoint(3, 3));
+}
+
+void TestImageViewerPanel::hugePictureOpensWithoutBlocking() {
+    panel_->showPicture(file(QStringLiteral("c.png")));
+    QImage big(6500, 6500, QImage::Format_RGB32);
+    big.fill(qRgb(10, 200, 30));
+    Fixtures::writeFile(file(QStringLiteral("big.png")), Fixtures::encode(big, "png"));
+    big = QImage();
+    panel_->showPicture(file(QStringLiteral("big.png")));
+    // At once: the old picture is still shown and the status line says what is happening.
+    QCOMPARE(panel_->currentFile(), file(QStringLiteral("c.png")));
+    QVERIFY(workbench_.status.startsWith(QStringLiteral("Opening big.png (6500 x 6500)")));
+    QTRY_COMPARE_WITH_TIMEOUT(panel_->currentFile(), file(QStringLiteral("big.png")), 30000);
+    QVERIFY(workbench_.status.contains(QStringLiteral("[6500x6500]")));
+}
+
+void TestImageViewerPanel::largeJpegBestRatioThenActualSize() {
+    Fixtures::writeFile(file(QStringLiteral("large.jpg")),
+                        Fixtures::encode(Fixtures::gradient(2400, 1800), "jpeg", 90));
+    panel_->showPicture(file(QStringLiteral("large.jpg")));
+    // Scaled down once, to the size worked out from the picture in the file.
+    QCOMPARE(panel_->picture().size(), QSize(799, 599));
+    QVERIFY(workbench_.status.contains(QStringLiteral("[2400x1800]")));
+    // "Actual size" brings the full picture back from the file.
+    panel_->actualSize();
+    QCOMPARE(panel_->view()->frame(), QRect(1, 1, 2400, 1800));
+    QCOMPARE(panel_->editablePicture().size(), QSize(2400, 1800));
+    // After an edit, zooming keeps the edit instead of reloading the file.
+    panel_->negative();
+    const QImage edited = panel_->picture();
+    panel_->wheelZoom(QPoint(100, 100), -120);
+    QCOMPARE(panel_->zoomMode(), ImageViewerPanel::ZoomMode::FitToWindow);
+    QCOMPARE(panel_->picture(), edited);
+}
+
+void TestImageViewerPanel::drawsAndWritesOnThePicture() {
+    QImage white(200, 100, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    Fixtures::writeFile(file(QStringLiteral("white.png")), Fixtures::encode(white, "png"));
+    panel_->showPicture(file(QStringLiteral("white.png")));
+    PictureView* view = panel_->view();
+    const QPoint origin = view->frame().topLeft();
+    panel_->findChild<QToolButton*>(QStringLiteral("DrawButton"))->click();
+    QTest::mousePress(view, Qt::LeftButton, {}, origin + QPoint(20, 50));
+    QMouseEvent move(QEvent::MouseMove, QPointF(origin + QPoint(180, 50)),
+                     view->mapToGlobal(QPointF(origin + QPoint(180, 50))), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, origin + QPoint(180, 50));
+    QCOMPARE(panel_->picture().pixel(100, 50), qRgb(0, 0, 0)); // the default pen is black
+    QCOMPARE(panel_->picture().pixel(100, 10), qRgb(255, 255, 255));
+
+    panel_->findChild<QToolButton*>(QStringLiteral("TextButton"))->click();
+    QVERIFY(!panel_->findChild<QToolButton*>(QStringLiteral("DrawButton"))->isChecked());
+    boxes_.inputs = {QStringLiteral("Hello")};
+    const QImage before = panel_->picture();
+    QTest::mouseClick(view, Qt::LeftButton, {}, origin + QPoint(10, 5));
+    QCOMPARE(boxes_.seen.last().caption, QStringLiteral("Text"));
+    QCOMPARE(boxes_.seen.last().text, QStringLiteral("Text is:"));
+    QVERIFY(panel_->picture() != before);
+    boxes_.inputs = {QStringLiteral("<cancel>")};
+    QTest::mouseClick(view, Qt::LeftButton, {}, origin + QPoint(10, 60));
+    QCOMPARE(boxes_.seen.last().initial, QStringLiteral("Hello")); // the last text is offered again
+}
+
+QTEST_MAIN(TestImageViewerPanel)
+#include "test_image_viewer_panel.moc"

@@ -121,9 +121,10 @@ void MainWindow::buildPanels() {
     settingsPanel_ = new SettingsPanel(*this);
     aboutPanel_ = new AboutPanel(*this);
     mediaPanel_ = new MediaPlayerPanel(*this, engine_);
+    imageViewer_ = new ImageViewerPanel(*this);
     const std::array<Panel*, kPanelCount> panels{
         mediaPanel_,
-        new ImageViewerPanel(*this),
+        imageViewer_,
         new GalleryPanel(*this),
         new TextEditorPanel(*this),
         new NotesPanel(*this),
@@ -153,6 +154,8 @@ void MainWindow::connectPanels() {
     connect(filePanel_, &FilePanel::addToPlaylistRequested, mediaPanel_, &MediaPlayerPanel::addPaths);
     connect(filePanel_, &FilePanel::addFolderToPlaylistRequested, mediaPanel_, &MediaPlayerPanel::addFolder);
     connect(settingsPanel_, &SettingsPanel::hideFilesInfoChanged, filePanel_, &FilePanel::setHideFilesInfo);
+    connect(filePanel_, &FilePanel::showPictureRequested, imageViewer_, &ImageViewerPanel::showPicture);
+    connect(filePanel_, &FilePanel::randomImageRequested, imageViewer_, &ImageViewerPanel::randomImage);
 }
 
 void MainWindow::connectMenu() {

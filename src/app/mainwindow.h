@@ -12,6 +12,7 @@
 class AboutPanel;
 class ChooserBar;
 class FilePanel;
+class ImageViewerPanel;
 class MainMenu;
 class MediaPlayerPanel;
 class MediaEngine;
@@ -119,6 +120,7 @@ private:
     TrayIcon* tray_ = nullptr;
     SettingsPanel* settingsPanel_ = nullptr;
     MediaPlayerPanel* mediaPanel_ = nullptr;
+    ImageViewerPanel* imageViewer_ = nullptr;
     AboutPanel* aboutPanel_ = nullptr;
     std::array<Panel*, kPanelCount> panels_{};
     QTimer* uiTick_ = nullptr; // `Timer1`

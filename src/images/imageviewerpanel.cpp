@@ -221,7 +221,7 @@ void ImageViewerPanel::chosen() {
 void ImageViewerPanel::showPicture(const QString& path) {
     if (path.isEmpty())
         return;
-    if (workbench().currentPanel() != PanelId::ImageViewer || !isVisible())
+    if (!isVisible())
         workbench().choosePanel(PanelId::ImageViewer);
     bar_->releaseEditing();
     // "The best ratio" shows a picture no larger than the panel, so a quick small decode is all it needs.

@@ -1,6 +1,6 @@
+#include "../support/fake_workbench.h"
 #include "app/dialogs.h"
 #include "app/model/mainsettings.h"
-#include "app/workbench.h"
 #include "files/filelistview.h"
 #include "files/filepanel.h"
 #include "files/folderlist.h"
@@ -23,22 +23,6 @@
 #include <QTreeView>
 
 namespace {
-
-class FakeWorkbench final : public Workbench {
-public:
-    QString folder;
-    QString status;
-    QTimer timer;
-    QWidget host;
-    QString programFolder() const override { return folder; }
-    void setStatusLine(const QString& text) override { status = text; }
-    QString statusLine() const override { return status; }
-    void choosePanel(PanelId) override {}
-    void showBalloon(const QString&, const QString&) override {}
-    QTimer* uiTick() override { return &timer; }
-    void needTicks(QObject*, bool) override {}
-    QWidget* window() override { return &host; }
-};
 
 void write(const QString& path, const QByteArray& data = "x") {
     QFile f(path);

@@ -1,5 +1,5 @@
+#include "../support/fake_workbench.h"
 #include "app/dialogs.h"
-#include "app/workbench.h"
 #include "images/imageviewerpanel.h"
 #include "images/model/imagefilters.h"
 #include "images/picturefiledialog.h"
@@ -15,22 +15,6 @@
 #include <QToolButton>
 
 namespace {
-
-class FakeWorkbench final : public Workbench {
-public:
-    QString programFolder() const override { return {}; }
-    void setStatusLine(const QString& text) override { status = text; }
-    QString statusLine() const override { return status; }
-    void choosePanel(PanelId id) override { current = id; }
-    PanelId currentPanel() const override { return current; }
-    void showBalloon(const QString&, const QString&) override {}
-    QTimer* uiTick() override { return &tick; }
-    QWidget* window() override { return nullptr; }
-
-    QString status;
-    PanelId current = PanelId::MediaPlayer;
-    QTimer tick;
-};
 
 // Answers every box: inputs with the queued texts, and records what was shown.
 struct Boxes {
@@ -108,8 +92,11 @@ void TestImageViewerPanel::cleanup() {
 }
 
 void TestImageViewerPanel::showsPictureWithStatusLine() {
+    // Showing a picture while another panel is up switches to the viewer.
+    panel_->hide();
     panel_->showPicture(file(QStringLiteral("c.png")));
     QCOMPARE(workbench_.current, PanelId::ImageViewer);
+    panel_->show();
     QCOMPARE(panel_->picture().size(), QSize(60, 40));
     QVERIFY(
         workbench_.status.startsWith(file(QStringLiteral("c.png")) + QStringLiteral("  (3 of 4)  [60x40]")));

@@ -28,9 +28,9 @@ public:
     void setStatusLine(const QString& text) override { status->setText(text); }
     QString statusLine() const override { return status->text(); }
     void choosePanel(PanelId) override { panel->chosen(); }
-    PanelId currentPanel() const override { return PanelId::ImageViewer; }
     void showBalloon(const QString&, const QString&) override {}
     QTimer* uiTick() override { return &tick; }
+    void needTicks(QObject*, bool) override {}
     QWidget* window() override { return this; }
 
     ImageViewerPanel* panel;

@@ -1,38 +1,12 @@
 #pragma once
 
 // Stand-ins for the main window and, in tests of the player's rules, for the engine.
-#include "app/workbench.h"
+#include "../support/fake_workbench.h"
 #include "platform/mediaengine.h"
 
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
-
-class FakeWorkbench final : public Workbench {
-public:
-    explicit FakeWorkbench(const QString& folder) : folder_(folder) {
-        tick_.setInterval(16);
-        tick_.start();
-    }
-    QString programFolder() const override { return folder_; }
-    void setStatusLine(const QString& text) override { status_ = text; }
-    QString statusLine() const override { return status_; }
-    void choosePanel(PanelId) override {}
-    void showBalloon(const QString& title, const QString& text) override {
-        balloons.append(title + "|" + text);
-    }
-    QTimer* uiTick() override { return &tick_; }
-    void needTicks(QObject*, bool) override {}
-    QWidget* window() override { return &window_; }
-
-    QStringList balloons;
-
-private:
-    QString folder_;
-    QString status_;
-    QTimer tick_;
-    QWidget window_;
-};
 
 // Loads at once and plays until told otherwise; `failNext` makes the next load fail.
 class FakeEngine final : public MediaEngine {

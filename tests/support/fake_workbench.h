@@ -1,0 +1,34 @@
+#pragma once
+
+// A stand-in for the main window in tests of one panel: it records what the panel shows and ticks
+// all the time.
+#include "app/workbench.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+class FakeWorkbench final : public Workbench {
+public:
+    explicit FakeWorkbench(const QString& programFolder = QString()) : folder(programFolder) {
+        tick.setInterval(16);
+        tick.start();
+    }
+    QString programFolder() const override { return folder; }
+    void setStatusLine(const QString& text) override { status = text; }
+    QString statusLine() const override { return status; }
+    void choosePanel(PanelId id) override { current = id; }
+    void showBalloon(const QString& title, const QString& text) override {
+        balloons.append(title + "|" + text);
+    }
+    QTimer* uiTick() override { return &tick; }
+    void needTicks(QObject*, bool) override {}
+    QWidget* window() override { return &host; }
+
+    QString folder;
+    QString status;
+    PanelId current = PanelId::MediaPlayer;
+    QStringList balloons; // "title|text"
+    QTimer tick;
+    QWidget host;
+};

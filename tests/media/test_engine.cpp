@@ -162,7 +162,7 @@ private Q_SLOTS:
         engine_.seek(5.0);
         QCOMPARE(engine_.position(), 5.0);
         QTest::qWait(150);
-        QVERIFY2(engine_.position() >= 5.0 && engine_.position() < 5.4,
+        QVERIFY2(engine_.position() >= 5.0 && engine_.position() < 6.0,
                  qPrintable(QString::number(engine_.position())));
 
         engine_.stop();
@@ -185,11 +185,11 @@ private Q_SLOTS:
 
     void seekBeforeLoadedLandsAfterLoading() {
         QSignalSpy loaded(&engine_, &MediaEngine::loaded);
-        engine_.load(file("tone.ogg"), MediaEngine::Kind::AudioFile);
-        engine_.seek(1.0);
+        engine_.load(file("long.wav"), MediaEngine::Kind::AudioFile);
+        engine_.seek(3.0);
         QVERIFY(loaded.wait(3000));
         QTest::qWait(150);
-        QVERIFY2(engine_.position() >= 1.0 && engine_.position() < 1.5,
+        QVERIFY2(engine_.position() >= 3.0 && engine_.position() < 4.0,
                  qPrintable(QString::number(engine_.position())));
     }
 

@@ -1,5 +1,6 @@
 #include "platform/mpvengine.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include <mpv/client.h>
@@ -77,6 +78,8 @@ const MpvEngine::ObservedProperty MpvEngine::observed_[] = {
 MpvEngine::MpvEngine(QObject* parent) : MediaEngine(parent) {}
 
 MpvEngine::~MpvEngine() {
+    // Nobody listens to a dying engine's state.
+    blockSignals(true);
     shutDown();
 }
 
@@ -192,7 +195,9 @@ void MpvEngine::load(const QString& path, Kind kind) {
     mpv_set_property_string(handle_, "pause", "no");
     paused_ = false;
 
-    const QByteArray file = path.toUtf8();
+    // A file is always handed over as an absolute path, so that a name such as "http://..." stays a
+    // file name and never makes mpv reach out to the network.
+    const QByteArray file = (kind == Kind::CdTrack ? path : QFileInfo(path).absoluteFilePath()).toUtf8();
     const char* args[] = {"loadfile", file.constData(), "replace", nullptr};
     mpv_node result{};
     const int rc = mpv_command_ret(handle_, args, &result);

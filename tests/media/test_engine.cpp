@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -143,6 +144,17 @@ private Q_SLOTS:
         QCOMPARE(loaded.count(), 0);
         // The engine still plays afterwards.
         QVERIFY(loadAndWait(file("tone.wav"), MediaEngine::Kind::AudioFile));
+    }
+
+    // A path that looks like an address is a file name: nothing is fetched from the network.
+    void addressesAreFileNames() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QSignalSpy failed(&engine_, &MediaEngine::loadFailed);
+        engine_.load(QString("http://127.0.0.1:%1/song.mp3").arg(server.serverPort()),
+                     MediaEngine::Kind::AudioFile);
+        QVERIFY(failed.wait(3000));
+        QVERIFY(!server.waitForNewConnection(200));
     }
 
     void transport() {

@@ -425,6 +425,13 @@ void MpvEngine::handleEvent(const mpv_event& event) {
             endedPath_ = path_;
             updateState();
             Q_EMIT endOfFile();
+        } else if (reason == MPV_END_FILE_REASON_REDIRECT) {
+            // A playlist in disguise: mpv would go on to its entries, but we play single files only.
+            const char* args[] = {"stop", nullptr};
+            mpv_command(handle_, args);
+            lastError_ = MPV_ERROR_UNKNOWN_FORMAT;
+            updateState();
+            Q_EMIT loadFailed(lastError_, errorText(lastError_));
         } else {
             updateState();
         }

@@ -121,13 +121,15 @@ private Q_SLOTS:
         QTest::newRow("junk") << "junk.mp3";
         QTest::newRow("missing") << "no such file.mp3";
         QTest::newRow("text") << "cover.png.txt";
+        QTest::newRow("playlist in disguise") << "list.mp3";
     }
     void failsOnBadFiles() {
         QFETCH(QString, name);
-        if (name.endsWith(".txt")) {
+        if (name.endsWith(".txt") || name == "list.mp3") {
             QFile text(dir_.filePath(name));
             QVERIFY(text.open(QIODevice::WriteOnly));
-            text.write("just some words\n");
+            text.write(name == "list.mp3" ? ("#EXTM3U\n" + file("tone.wav") + "\n").toUtf8()
+                                          : "just some words\n");
         }
         QSignalSpy loaded(&engine_, &MediaEngine::loaded);
         QSignalSpy failed(&engine_, &MediaEngine::loadFailed);
@@ -140,8 +142,9 @@ private Q_SLOTS:
         QCOMPARE(engine_.lastErrorCode(), code);
         QVERIFY(!engine_.hasItem());
         QCOMPARE(engine_.state(), MediaEngine::State::Stopped);
-        QTest::qWait(100);
+        QTest::qWait(300);
         QCOMPARE(loaded.count(), 0);
+        QCOMPARE(engine_.state(), MediaEngine::State::Stopped);
         // The engine still plays afterwards.
         QVERIFY(loadAndWait(file("tone.wav"), MediaEngine::Kind::AudioFile));
     }

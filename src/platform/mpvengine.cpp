@@ -106,6 +106,12 @@ bool MpvEngine::start() {
     set("audio-fallback-to-null", "yes");
     set("input-default-bindings", "no");
     set("ytdl", "no");
+    // The user's mpv scripts and overlays are not ours to run inside the player.
+    set("load-scripts", "no");
+    set("osc", "no");
+    set("load-stats-overlay", "no");
+    set("load-console", "no");
+    set("load-auto-profiles", "no");
     set("volume", QByteArray::number(mpvVolume(volume_), 'f', 3).constData());
     const int rc = mpv_initialize(handle);
     if (rc < 0) {

@@ -17,8 +17,6 @@ constexpr const char* metersFilter =
     "@meters:lavfi=[astats=metadata=1:reset=1:measure_perchannel=Peak_level:measure_overall=none]";
 // Nobody has asked for levels for this long: take the filter out again.
 constexpr qint64 metersIdleMs = 2000;
-// Reply id of the level readings, apart from the table of observed properties.
-constexpr uint64_t metersReplyId = 1000;
 
 // What differs between the kinds of item is data, not code paths.
 struct KindProfile {
@@ -46,26 +44,30 @@ int toLevel(const char* decibels) {
     return static_cast<int>(std::lround(std::clamp(linear, 0.0, 1.0) * 32768.0));
 }
 
+// The row of the level readings in the table below.
+constexpr std::size_t metersRow = 4;
+
 } // namespace
 
 // One row per property we follow; the index is the observation's reply id.
 struct MpvEngine::ObservedProperty {
     const char* name;
     mpv_format format;
+    bool fromStart;                                      // otherwise followed only while wanted
     void (*apply)(MpvEngine& engine, const void* value); // value is null when the property is unavailable
 };
 
 const MpvEngine::ObservedProperty MpvEngine::observed_[] = {
-    {"pause", MPV_FORMAT_FLAG,
+    {"pause", MPV_FORMAT_FLAG, true,
      [](MpvEngine& e, const void* v) { e.paused_ = v && *static_cast<const int*>(v); }},
-    {"paused-for-cache", MPV_FORMAT_FLAG,
+    {"paused-for-cache", MPV_FORMAT_FLAG, true,
      [](MpvEngine& e, const void* v) { e.stalled_ = v && *static_cast<const int*>(v); }},
-    {"duration", MPV_FORMAT_DOUBLE,
+    {"duration", MPV_FORMAT_DOUBLE, true,
      [](MpvEngine& e, const void* v) {
          if (v && e.item_ == Item::Loaded)
              e.length_ = *static_cast<const double*>(v);
      }},
-    {"time-pos", MPV_FORMAT_DOUBLE,
+    {"time-pos", MPV_FORMAT_DOUBLE, true,
      [](MpvEngine& e, const void* v) {
          // While halted or seeking, mpv may still report the old place; ours is the truth then.
          if (v && e.item_ == Item::Loaded && !e.stopped_ && !e.seeking_)
@@ -73,6 +75,9 @@ const MpvEngine::ObservedProperty MpvEngine::observed_[] = {
          if (e.metersOn_ && e.lastLevelsAsk_.elapsed() > metersIdleMs)
              e.setMeters(false);
      }},
+    // The level filter's latest reading, handed over as it passes the filter (row metersRow).
+    {"af-metadata/meters", MPV_FORMAT_NODE, false,
+     [](MpvEngine& e, const void* v) { e.applyMeters(static_cast<const mpv_node*>(v)); }},
 };
 
 MpvEngine::MpvEngine(QObject* parent) : MediaEngine(parent) {}
@@ -121,8 +126,10 @@ bool MpvEngine::start() {
     }
     handle_ = handle;
     lastError_ = 0;
-    for (std::size_t i = 0; i < std::size(observed_); ++i)
-        mpv_observe_property(handle_, i, observed_[i].name, observed_[i].format);
+    for (std::size_t i = 0; i < std::size(observed_); ++i) {
+        if (observed_[i].fromStart)
+            mpv_observe_property(handle_, i, observed_[i].name, observed_[i].format);
+    }
     wakeupQueued_ = false;
     mpv_set_wakeup_callback(
         handle_,
@@ -295,16 +302,18 @@ void MpvEngine::setVolume(int volume) {
 }
 
 void MpvEngine::setMeters(bool on) const {
+    static_assert(std::size(observed_) == metersRow + 1);
     if (!handle_ || metersOn_ == on)
         return;
     metersOn_ = on;
+    meterLevels_.reset();
     const char* chain = on ? metersFilter : "";
     mpv_set_property_async(handle_, 0, "af", MPV_FORMAT_STRING, &chain);
     // Followed, not read on each tick: mpv hands over each new reading as it passes the filter.
     if (on)
-        mpv_observe_property(handle_, metersReplyId, "af-metadata/meters", MPV_FORMAT_NODE);
+        mpv_observe_property(handle_, metersRow, observed_[metersRow].name, observed_[metersRow].format);
     else
-        mpv_unobserve_property(handle_, metersReplyId);
+        mpv_unobserve_property(handle_, metersRow);
 }
 
 std::optional<MediaEngine::Levels> MpvEngine::levels() const {
@@ -448,15 +457,9 @@ void MpvEngine::handleEvent(const mpv_event& event) {
         break;
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
-        if (event.reply_userdata == metersReplyId) {
-            applyMeters(property->format == MPV_FORMAT_NODE ? static_cast<const mpv_node*>(property->data)
-                                                            : nullptr);
-            break;
-        }
         if (event.reply_userdata < std::size(observed_)) {
             const ObservedProperty& row = observed_[event.reply_userdata];
-            observed_[event.reply_userdata].apply(*this,
-                                                  property->format == row.format ? property->data : nullptr);
+            row.apply(*this, property->format == row.format ? property->data : nullptr);
             updateState();
         }
         break;

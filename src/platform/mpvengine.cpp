@@ -164,12 +164,14 @@ double MpvEngine::mpvVolume(int volume) {
     return 100.0 * std::cbrt(std::clamp(volume, 0, 65000) / 65000.0);
 }
 
+// Requests to mpv are synchronous throughout: an asynchronous one could still be queued when a later
+// synchronous one runs (a pause landing on the next item). They only queue work in mpv, so they are quick.
 void MpvEngine::command(std::initializer_list<const char*> args) {
     if (!handle_)
         return;
     std::vector<const char*> list(args);
     list.push_back(nullptr);
-    mpv_command_async(handle_, 0, list.data());
+    mpv_command(handle_, list.data());
 }
 
 void MpvEngine::setPaused(bool paused) {
@@ -177,7 +179,7 @@ void MpvEngine::setPaused(bool paused) {
     if (!handle_)
         return;
     int flag = paused ? 1 : 0;
-    mpv_set_property_async(handle_, 0, "pause", MPV_FORMAT_FLAG, &flag);
+    mpv_set_property(handle_, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvEngine::failLater(int code) {
@@ -203,10 +205,8 @@ void MpvEngine::load(const QString& path, Kind kind) {
     }
     path_ = path;
     kind_ = kind;
-    // Synchronous, like the load itself: requests queued earlier must not land on the new item.
     mpv_set_property_string(handle_, "vid", profileOf(kind).video);
-    mpv_set_property_string(handle_, "pause", "no");
-    paused_ = false;
+    setPaused(false);
 
     // A file is always handed over as an absolute path, so that a name such as "http://..." stays a
     // file name and never makes mpv reach out to the network.
@@ -233,11 +233,8 @@ void MpvEngine::load(const QString& path, Kind kind) {
 
 void MpvEngine::unload() {
     endedPath_.clear();
-    if (item_ != Item::None && handle_) {
-        // Synchronous, so that it cannot overtake a load that follows at once.
-        const char* args[] = {"stop", nullptr};
-        mpv_command(handle_, args);
-    }
+    if (item_ != Item::None)
+        command({"stop"});
     item_ = Item::None;
     entryId_ = -1;
     stopped_ = false;
@@ -298,7 +295,7 @@ void MpvEngine::setVolume(int volume) {
     if (!handle_)
         return;
     double value = mpvVolume(volume_);
-    mpv_set_property_async(handle_, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+    mpv_set_property(handle_, "volume", MPV_FORMAT_DOUBLE, &value);
 }
 
 void MpvEngine::setMeters(bool on) const {
@@ -308,7 +305,7 @@ void MpvEngine::setMeters(bool on) const {
     metersOn_ = on;
     meterLevels_.reset();
     const char* chain = on ? metersFilter : "";
-    mpv_set_property_async(handle_, 0, "af", MPV_FORMAT_STRING, &chain);
+    mpv_set_property(handle_, "af", MPV_FORMAT_STRING, &chain);
     // Followed, not read on each tick: mpv hands over each new reading as it passes the filter.
     if (on)
         mpv_observe_property(handle_, metersRow, observed_[metersRow].name, observed_[metersRow].format);
@@ -442,8 +439,7 @@ void MpvEngine::handleEvent(const mpv_event& event) {
             Q_EMIT endOfFile();
         } else if (reason == MPV_END_FILE_REASON_REDIRECT) {
             // A playlist in disguise: mpv would go on to its entries, but we play single files only.
-            const char* args[] = {"stop", nullptr};
-            mpv_command(handle_, args);
+            command({"stop"});
             lastError_ = MPV_ERROR_UNKNOWN_FORMAT;
             updateState();
             Q_EMIT loadFailed(lastError_, errorText(lastError_));

@@ -115,7 +115,7 @@ bool MpvEngine::start() {
     set("load-scripts", "no");
     set("osc", "no");
     set("load-stats-overlay", "no");
-    set("load-console", "no");
+    set("load-osd-console", "no");
     set("load-auto-profiles", "no");
     set("volume", QByteArray::number(mpvVolume(volume_), 'f', 3).constData());
     const int rc = mpv_initialize(handle);

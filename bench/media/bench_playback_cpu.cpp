@@ -111,9 +111,15 @@ double runProgram(const QString& binary, const QString& mp3, bool minimized) {
         if (!program.waitForStarted())
             return -1;
         QThread::sleep(3);
-        if (run == 0) {
+        const auto end = [&] {
             program.terminate();
-            program.waitForFinished(10000);
+            if (!program.waitForFinished(10000)) {
+                program.kill();
+                program.waitForFinished();
+            }
+        };
+        if (run == 0) {
+            end();
             continue;
         }
         if (minimized)
@@ -125,8 +131,7 @@ double runProgram(const QString& binary, const QString& mp3, bool minimized) {
         const double before = cpuOfPid(program.processId());
         QThread::sleep(20);
         const double after = cpuOfPid(program.processId());
-        program.terminate();
-        program.waitForFinished(10000);
+        end();
         return before < 0 || after < 0 ? -1 : after - before;
     }
     return -1;

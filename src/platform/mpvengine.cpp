@@ -1,5 +1,6 @@
 #include "platform/mpvengine.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include <mpv/client.h>
@@ -16,8 +17,6 @@ constexpr const char* metersFilter =
     "@meters:lavfi=[astats=metadata=1:reset=1:measure_perchannel=Peak_level:measure_overall=none]";
 // Nobody has asked for levels for this long: take the filter out again.
 constexpr qint64 metersIdleMs = 2000;
-// Reply id of the level readings, apart from the table of observed properties.
-constexpr uint64_t metersReplyId = 1000;
 
 // What differs between the kinds of item is data, not code paths.
 struct KindProfile {
@@ -45,26 +44,30 @@ int toLevel(const char* decibels) {
     return static_cast<int>(std::lround(std::clamp(linear, 0.0, 1.0) * 32768.0));
 }
 
+// The row of the level readings in the table below.
+constexpr std::size_t metersRow = 4;
+
 } // namespace
 
 // One row per property we follow; the index is the observation's reply id.
 struct MpvEngine::ObservedProperty {
     const char* name;
     mpv_format format;
+    bool fromStart;                                      // otherwise followed only while wanted
     void (*apply)(MpvEngine& engine, const void* value); // value is null when the property is unavailable
 };
 
 const MpvEngine::ObservedProperty MpvEngine::observed_[] = {
-    {"pause", MPV_FORMAT_FLAG,
+    {"pause", MPV_FORMAT_FLAG, true,
      [](MpvEngine& e, const void* v) { e.paused_ = v && *static_cast<const int*>(v); }},
-    {"paused-for-cache", MPV_FORMAT_FLAG,
+    {"paused-for-cache", MPV_FORMAT_FLAG, true,
      [](MpvEngine& e, const void* v) { e.stalled_ = v && *static_cast<const int*>(v); }},
-    {"duration", MPV_FORMAT_DOUBLE,
+    {"duration", MPV_FORMAT_DOUBLE, true,
      [](MpvEngine& e, const void* v) {
          if (v && e.item_ == Item::Loaded)
              e.length_ = *static_cast<const double*>(v);
      }},
-    {"time-pos", MPV_FORMAT_DOUBLE,
+    {"time-pos", MPV_FORMAT_DOUBLE, true,
      [](MpvEngine& e, const void* v) {
          // While halted or seeking, mpv may still report the old place; ours is the truth then.
          if (v && e.item_ == Item::Loaded && !e.stopped_ && !e.seeking_)
@@ -72,11 +75,16 @@ const MpvEngine::ObservedProperty MpvEngine::observed_[] = {
          if (e.metersOn_ && e.lastLevelsAsk_.elapsed() > metersIdleMs)
              e.setMeters(false);
      }},
+    // The level filter's latest reading, handed over as it passes the filter (row metersRow).
+    {"af-metadata/meters", MPV_FORMAT_NODE, false,
+     [](MpvEngine& e, const void* v) { e.applyMeters(static_cast<const mpv_node*>(v)); }},
 };
 
 MpvEngine::MpvEngine(QObject* parent) : MediaEngine(parent) {}
 
 MpvEngine::~MpvEngine() {
+    // Nobody listens to a dying engine's state.
+    blockSignals(true);
     shutDown();
 }
 
@@ -103,6 +111,12 @@ bool MpvEngine::start() {
     set("audio-fallback-to-null", "yes");
     set("input-default-bindings", "no");
     set("ytdl", "no");
+    // The user's mpv scripts and overlays are not ours to run inside the player.
+    set("load-scripts", "no");
+    set("osc", "no");
+    set("load-stats-overlay", "no");
+    set("load-osd-console", "no");
+    set("load-auto-profiles", "no");
     set("volume", QByteArray::number(mpvVolume(volume_), 'f', 3).constData());
     const int rc = mpv_initialize(handle);
     if (rc < 0) {
@@ -112,8 +126,10 @@ bool MpvEngine::start() {
     }
     handle_ = handle;
     lastError_ = 0;
-    for (std::size_t i = 0; i < std::size(observed_); ++i)
-        mpv_observe_property(handle_, i, observed_[i].name, observed_[i].format);
+    for (std::size_t i = 0; i < std::size(observed_); ++i) {
+        if (observed_[i].fromStart)
+            mpv_observe_property(handle_, i, observed_[i].name, observed_[i].format);
+    }
     wakeupQueued_ = false;
     mpv_set_wakeup_callback(
         handle_,
@@ -148,12 +164,14 @@ double MpvEngine::mpvVolume(int volume) {
     return 100.0 * std::cbrt(std::clamp(volume, 0, 65000) / 65000.0);
 }
 
+// Requests to mpv are synchronous throughout: an asynchronous one could still be queued when a later
+// synchronous one runs (a pause landing on the next item). They only queue work in mpv, so they are quick.
 void MpvEngine::command(std::initializer_list<const char*> args) {
     if (!handle_)
         return;
     std::vector<const char*> list(args);
     list.push_back(nullptr);
-    mpv_command_async(handle_, 0, list.data());
+    mpv_command(handle_, list.data());
 }
 
 void MpvEngine::setPaused(bool paused) {
@@ -161,7 +179,7 @@ void MpvEngine::setPaused(bool paused) {
     if (!handle_)
         return;
     int flag = paused ? 1 : 0;
-    mpv_set_property_async(handle_, 0, "pause", MPV_FORMAT_FLAG, &flag);
+    mpv_set_property(handle_, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvEngine::failLater(int code) {
@@ -187,12 +205,12 @@ void MpvEngine::load(const QString& path, Kind kind) {
     }
     path_ = path;
     kind_ = kind;
-    // Synchronous, like the load itself: requests queued earlier must not land on the new item.
     mpv_set_property_string(handle_, "vid", profileOf(kind).video);
-    mpv_set_property_string(handle_, "pause", "no");
-    paused_ = false;
+    setPaused(false);
 
-    const QByteArray file = path.toUtf8();
+    // A file is always handed over as an absolute path, so that a name such as "http://..." stays a
+    // file name and never makes mpv reach out to the network.
+    const QByteArray file = (kind == Kind::CdTrack ? path : QFileInfo(path).absoluteFilePath()).toUtf8();
     const char* args[] = {"loadfile", file.constData(), "replace", nullptr};
     mpv_node result{};
     const int rc = mpv_command_ret(handle_, args, &result);
@@ -215,11 +233,8 @@ void MpvEngine::load(const QString& path, Kind kind) {
 
 void MpvEngine::unload() {
     endedPath_.clear();
-    if (item_ != Item::None && handle_) {
-        // Synchronous, so that it cannot overtake a load that follows at once.
-        const char* args[] = {"stop", nullptr};
-        mpv_command(handle_, args);
-    }
+    if (item_ != Item::None)
+        command({"stop"});
     item_ = Item::None;
     entryId_ = -1;
     stopped_ = false;
@@ -280,20 +295,22 @@ void MpvEngine::setVolume(int volume) {
     if (!handle_)
         return;
     double value = mpvVolume(volume_);
-    mpv_set_property_async(handle_, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+    mpv_set_property(handle_, "volume", MPV_FORMAT_DOUBLE, &value);
 }
 
 void MpvEngine::setMeters(bool on) const {
+    static_assert(std::size(observed_) == metersRow + 1);
     if (!handle_ || metersOn_ == on)
         return;
     metersOn_ = on;
+    meterLevels_.reset();
     const char* chain = on ? metersFilter : "";
-    mpv_set_property_async(handle_, 0, "af", MPV_FORMAT_STRING, &chain);
+    mpv_set_property(handle_, "af", MPV_FORMAT_STRING, &chain);
     // Followed, not read on each tick: mpv hands over each new reading as it passes the filter.
     if (on)
-        mpv_observe_property(handle_, metersReplyId, "af-metadata/meters", MPV_FORMAT_NODE);
+        mpv_observe_property(handle_, metersRow, observed_[metersRow].name, observed_[metersRow].format);
     else
-        mpv_unobserve_property(handle_, metersReplyId);
+        mpv_unobserve_property(handle_, metersRow);
 }
 
 std::optional<MediaEngine::Levels> MpvEngine::levels() const {
@@ -420,6 +437,12 @@ void MpvEngine::handleEvent(const mpv_event& event) {
             endedPath_ = path_;
             updateState();
             Q_EMIT endOfFile();
+        } else if (reason == MPV_END_FILE_REASON_REDIRECT) {
+            // A playlist in disguise: mpv would go on to its entries, but we play single files only.
+            command({"stop"});
+            lastError_ = MPV_ERROR_UNKNOWN_FORMAT;
+            updateState();
+            Q_EMIT loadFailed(lastError_, errorText(lastError_));
         } else {
             updateState();
         }
@@ -430,15 +453,9 @@ void MpvEngine::handleEvent(const mpv_event& event) {
         break;
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
-        if (event.reply_userdata == metersReplyId) {
-            applyMeters(property->format == MPV_FORMAT_NODE ? static_cast<const mpv_node*>(property->data)
-                                                            : nullptr);
-            break;
-        }
         if (event.reply_userdata < std::size(observed_)) {
             const ObservedProperty& row = observed_[event.reply_userdata];
-            observed_[event.reply_userdata].apply(*this,
-                                                  property->format == row.format ? property->data : nullptr);
+            row.apply(*this, property->format == row.format ? property->data : nullptr);
             updateState();
         }
         break;

@@ -88,5 +88,5 @@ private:
     // The level filter costs CPU, so it runs only while levels() is being asked for.
     mutable bool metersOn_ = false;
     mutable QElapsedTimer lastLevelsAsk_;
-    std::optional<Levels> meterLevels_;
+    mutable std::optional<Levels> meterLevels_;
 };

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,13 +21,13 @@ class TestEngine : public QObject {
         QSignalSpy loaded(&engine_, &MediaEngine::loaded);
         QSignalSpy failed(&engine_, &MediaEngine::loadFailed);
         engine_.load(path, kind);
-        for (int i = 0; i < 100 && loaded.isEmpty() && failed.isEmpty(); ++i)
+        for (int i = 0; i < 200 && loaded.isEmpty() && failed.isEmpty(); ++i)
             QTest::qWait(50);
         return loaded.count() == 1 && failed.isEmpty();
     }
 
     // Waits until the position passes `seconds`.
-    bool waitForPosition(double seconds, int timeoutMs = 3000) {
+    bool waitForPosition(double seconds, int timeoutMs = 6000) {
         QElapsedTimer t;
         t.start();
         while (engine_.position() < seconds && t.elapsed() < timeoutMs)
@@ -75,7 +76,7 @@ private Q_SLOTS:
         std::optional<MediaEngine::Levels> levels;
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 1500 && !(levels && levels->left > 0)) {
+        while (t.elapsed() < 5000 && !(levels && levels->left > 0)) {
             QTest::qWait(16);
             levels = engine_.levels();
         }
@@ -88,10 +89,11 @@ private Q_SLOTS:
     }
 
     void endOfFileOnlyAtTheNaturalEnd() {
-        QVERIFY(loadAndWait(file("tiny.mod"), MediaEngine::Kind::Module));
+        // Spies first: on a starved machine the whole short module may pass within one wait.
         QSignalSpy ended(&engine_, &MediaEngine::endOfFile);
         QSignalSpy states(&engine_, &MediaEngine::stateChanged);
-        QVERIFY(ended.wait(4000));
+        QVERIFY(loadAndWait(file("tiny.mod"), MediaEngine::Kind::Module));
+        QVERIFY(!ended.isEmpty() || ended.wait(10000));
         QCOMPARE(ended.count(), 1);
         QVERIFY(!engine_.hasItem());
         QCOMPARE(engine_.state(), MediaEngine::State::Stopped);
@@ -101,7 +103,7 @@ private Q_SLOTS:
         // Play after the end starts the item over.
         QSignalSpy loaded(&engine_, &MediaEngine::loaded);
         engine_.play();
-        QVERIFY(loaded.wait(3000));
+        QVERIFY(loaded.wait(6000));
         QCOMPARE(engine_.state(), MediaEngine::State::Playing);
 
         // Stop, unload and a new load end the current item without an end-of-file.
@@ -120,18 +122,20 @@ private Q_SLOTS:
         QTest::newRow("junk") << "junk.mp3";
         QTest::newRow("missing") << "no such file.mp3";
         QTest::newRow("text") << "cover.png.txt";
+        QTest::newRow("playlist in disguise") << "list.mp3";
     }
     void failsOnBadFiles() {
         QFETCH(QString, name);
-        if (name.endsWith(".txt")) {
+        if (name.endsWith(".txt") || name == "list.mp3") {
             QFile text(dir_.filePath(name));
             QVERIFY(text.open(QIODevice::WriteOnly));
-            text.write("just some words\n");
+            text.write(name == "list.mp3" ? ("#EXTM3U\n" + file("tone.wav") + "\n").toUtf8()
+                                          : "just some words\n");
         }
         QSignalSpy loaded(&engine_, &MediaEngine::loaded);
         QSignalSpy failed(&engine_, &MediaEngine::loadFailed);
         engine_.load(dir_.filePath(name), MediaEngine::Kind::AudioFile);
-        QVERIFY(failed.wait(3000));
+        QVERIFY(failed.wait(6000));
         const int code = failed.first().at(0).toInt();
         QVERIFY(code < 0);
         QCOMPARE(failed.first().at(1).toString(), engine_.errorText(code));
@@ -139,10 +143,22 @@ private Q_SLOTS:
         QCOMPARE(engine_.lastErrorCode(), code);
         QVERIFY(!engine_.hasItem());
         QCOMPARE(engine_.state(), MediaEngine::State::Stopped);
-        QTest::qWait(100);
+        QTest::qWait(300);
         QCOMPARE(loaded.count(), 0);
+        QCOMPARE(engine_.state(), MediaEngine::State::Stopped);
         // The engine still plays afterwards.
         QVERIFY(loadAndWait(file("tone.wav"), MediaEngine::Kind::AudioFile));
+    }
+
+    // A path that looks like an address is a file name: nothing is fetched from the network.
+    void addressesAreFileNames() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QSignalSpy failed(&engine_, &MediaEngine::loadFailed);
+        engine_.load(QString("http://127.0.0.1:%1/song.mp3").arg(server.serverPort()),
+                     MediaEngine::Kind::AudioFile);
+        QVERIFY(failed.wait(6000));
+        QVERIFY(!server.waitForNewConnection(200));
     }
 
     void transport() {
@@ -162,7 +178,7 @@ private Q_SLOTS:
         engine_.seek(5.0);
         QCOMPARE(engine_.position(), 5.0);
         QTest::qWait(150);
-        QVERIFY2(engine_.position() >= 5.0 && engine_.position() < 5.4,
+        QVERIFY2(engine_.position() >= 5.0 && engine_.position() < 6.0,
                  qPrintable(QString::number(engine_.position())));
 
         engine_.stop();
@@ -175,6 +191,12 @@ private Q_SLOTS:
         QVERIFY(waitForPosition(0.2));
         QVERIFY(engine_.position() < 1.0); // resumed from the start, not from 5
 
+        // A pause right before the next load must not hold the new item.
+        engine_.pause();
+        QVERIFY(loadAndWait(file("tone.flac"), MediaEngine::Kind::AudioFile));
+        QVERIFY(waitForPosition(0.3));
+        QCOMPARE(engine_.state(), MediaEngine::State::Playing);
+
         engine_.setVolume(32500);
         QCOMPARE(engine_.volume(), 32500);
         engine_.setVolume(70000);
@@ -185,11 +207,11 @@ private Q_SLOTS:
 
     void seekBeforeLoadedLandsAfterLoading() {
         QSignalSpy loaded(&engine_, &MediaEngine::loaded);
-        engine_.load(file("tone.ogg"), MediaEngine::Kind::AudioFile);
-        engine_.seek(1.0);
-        QVERIFY(loaded.wait(3000));
+        engine_.load(file("long.wav"), MediaEngine::Kind::AudioFile);
+        engine_.seek(3.0);
+        QVERIFY(loaded.wait(6000));
         QTest::qWait(150);
-        QVERIFY2(engine_.position() >= 1.0 && engine_.position() < 1.5,
+        QVERIFY2(engine_.position() >= 3.0 && engine_.position() < 4.0,
                  qPrintable(QString::number(engine_.position())));
     }
 

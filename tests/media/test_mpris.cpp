@@ -99,6 +99,9 @@ class TestMpris : public QObject {
     QVariantMap metadata() {
         return qdbus_cast<QVariantMap>(property(playerIface, "Metadata").value<QDBusArgument>());
     }
+    static QVariantMap changedIn(const QDBusMessage& message) {
+        return qdbus_cast<QVariantMap>(message.arguments().at(1).value<QDBusArgument>());
+    }
     static QString playerctl() { return QStandardPaths::findExecutable("playerctl"); }
     QString runPlayerctl(const QStringList& args) {
         QProcess p;
@@ -214,12 +217,15 @@ private Q_SLOTS:
     }
 
     void announcesChanges() {
+        // Announcements of earlier tests may still be on their way: let them land first.
+        QTest::qWait(200);
+        changes_.clear();
         control_.status_ = PlayerControl::Status::Stopped;
         Q_EMIT control_.statusChanged();
         QVERIFY(QTest::qWaitFor([&] { return !changes_.isEmpty(); }, 3000));
-        const QDBusMessage first = changes_.first();
-        QCOMPARE(first.arguments().at(0).toString(), playerIface);
-        const QVariantMap changed = qdbus_cast<QVariantMap>(first.arguments().at(1).value<QDBusArgument>());
+        QCOMPARE(changes_.size(), 1);
+        QCOMPARE(changes_.first().arguments().at(0).toString(), playerIface);
+        const QVariantMap changed = changedIn(changes_.first());
         QCOMPARE(changed.keys(), QStringList{"PlaybackStatus"}); // only what changed
         QCOMPARE(changed.value("PlaybackStatus").toString(), QString("Stopped"));
 
@@ -227,10 +233,8 @@ private Q_SLOTS:
         control_.track_ = {"/music/third.ogg", "", "", "", 0, ""};
         Q_EMIT control_.trackChanged();
         QVERIFY(QTest::qWaitFor([&] { return !changes_.isEmpty(); }, 3000));
-        const QVariantMap meta = qdbus_cast<QVariantMap>(
-            qdbus_cast<QVariantMap>(changes_.first().arguments().at(1).value<QDBusArgument>())
-                .value("Metadata")
-                .value<QDBusArgument>());
+        const QVariantMap meta =
+            qdbus_cast<QVariantMap>(changedIn(changes_.first()).value("Metadata").value<QDBusArgument>());
         QCOMPARE(meta.value("xesam:title").toString(), QString("third")); // no title tag: the file name
         QVERIFY(!meta.contains("mpris:length"));
 

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <taglib/flacpicture.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/xiphcomment.h>
+
 class TestTagReader : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
@@ -15,11 +19,32 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         QVERIFY2(fixtures::make(QDir(dir_.path())), "ffmpeg could not make the fixtures");
+        // MP4 keeps its cover in a covr atom.
+        QVERIFY(
+            fixtures::runFfmpeg(QStringList{"-f", "lavfi", "-i", "sine=duration=2", "-i",
+                                            dir_.filePath("cover.png"), "-map", "0:a", "-map", "1:v", "-c:a",
+                                            "aac", "-c:v", "png", "-disposition:v", "attached_pic"} +
+                                fixtures::tagArgs() + QStringList{dir_.filePath("tone.m4a")}));
+        // Ogg keeps it as a METADATA_BLOCK_PICTURE comment, which ffmpeg does not write: TagLib does.
+        QVERIFY(QFile::copy(dir_.filePath("tone.ogg"), dir_.filePath("covered.ogg")));
+        QFile png(dir_.filePath("cover.png"));
+        QVERIFY(png.open(QIODevice::ReadOnly));
+        const QByteArray bytes = png.readAll();
+        const QByteArray name = QFile::encodeName(dir_.filePath("covered.ogg"));
+        TagLib::Ogg::Vorbis::File ogg(name.constData());
+        QVERIFY(ogg.isValid());
+        auto* picture = new TagLib::FLAC::Picture;
+        picture->setType(TagLib::FLAC::Picture::FrontCover);
+        picture->setMimeType("image/png");
+        picture->setData(TagLib::ByteVector(bytes.constData(), static_cast<unsigned int>(bytes.size())));
+        ogg.tag()->addPicture(picture);
+        QVERIFY(ogg.save());
     }
 
     void readsTags_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("flac") << "tone.flac";
+        QTest::newRow("m4a") << "tone.m4a";
         QTest::newRow("mp3") << "tone.mp3";
         QTest::newRow("ogg") << "tone.ogg";
         QTest::newRow("wav") << "tone.wav";
@@ -48,6 +73,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasCover");
         QTest::newRow("mp3 APIC") << "tone.mp3" << true;
         QTest::newRow("flac picture") << "tone.flac" << true;
+        QTest::newRow("mp4 covr") << "tone.m4a" << true;
+        QTest::newRow("ogg picture comment") << "covered.ogg" << true;
         QTest::newRow("ogg without") << "tone.ogg" << false;
         QTest::newRow("wav without") << "tone.wav" << false;
         QTest::newRow("missing") << "nothing.mp3" << false;

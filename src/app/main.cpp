@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include <cstdlib>
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("trevalon-player"));
@@ -24,8 +26,17 @@ int main(int argc, char* argv[]) {
 
     MpvEngine engine;
     ShutdownSignals signals;
+    MainWindow* created = nullptr;
+    QObject::connect(&signals, &ShutdownSignals::terminationRequested, [&created] {
+        // Until the window exists (start-up may wait on a message box) nothing has changed that
+        // needs saving, so the program simply ends.
+        if (created)
+            created->terminate();
+        else
+            std::_Exit(EXIT_SUCCESS);
+    });
     MainWindow window(QApplication::applicationDirPath(), engine);
-    QObject::connect(&signals, &ShutdownSignals::terminationRequested, &window, &MainWindow::terminate);
+    created = &window;
     // The desktop session is ending: save everything a confirmed exit saves, without asking.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager&) { window.runCloseHandler(); });

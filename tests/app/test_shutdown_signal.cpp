@@ -15,6 +15,7 @@ class TestShutdownSignal : public QObject {
 private Q_SLOTS:
     void terminationSavesEveryKey_data();
     void terminationSavesEveryKey();
+    void terminationDuringAStartUpBoxEndsTheProgram();
 };
 
 void TestShutdownSignal::terminationSavesEveryKey_data() {
@@ -51,6 +52,24 @@ void TestShutdownSignal::terminationSavesEveryKey() {
     QCOMPARE(store.keys(u"Main"), expected);
     QCOMPARE(store.readInt(u"Main", u"ProgramWidth", 0), 1050);
     QCOMPARE(store.readInt(u"Playlists", u"Main", 99), -1);
+}
+
+void TestShutdownSignal::terminationDuringAStartUpBoxEndsTheProgram() {
+    QTemporaryDir dir;
+    const QString program = dir.filePath("trevalon-player");
+    QVERIFY(QFile::copy(TREVALON_EXECUTABLE, program));
+    // A fresh folder: start-up waits on "Screenshots folder has been created." before any window exists.
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.start(program, {});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(dir.filePath("Screenshots")).exists(), 10000);
+    QTest::qWait(500);
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
 }
 
 QTEST_GUILESS_MAIN(TestShutdownSignal)

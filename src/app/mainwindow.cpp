@@ -15,7 +15,6 @@
 #include "images/gallerypanel.h"
 #include "images/imageviewerpanel.h"
 #include "media/mediaplayerpanel.h"
-#include "platform/mpris.h"
 #include "text/drawnotespanel.h"
 #include "text/notespanel.h"
 #include "text/tagcloudpanel.h"
@@ -144,18 +143,6 @@ void MainWindow::buildPanels() {
     }
     stack_->setCurrentIndex(-1);
     connect(settingsPanel_, &SettingsPanel::colorChanged, this, &MainWindow::onColorChanged);
-}
-
-void MainWindow::connectPanels() {
-    // The desktop's media keys and tools such as playerctl reach the player through MPRIS.
-    auto* mpris = new Mpris(&mediaPanel_->playerControl(), this);
-    connect(mpris, &Mpris::raiseRequested, this, &MainWindow::restoreFromTray);
-
-    connect(filePanel_, &FilePanel::addToPlaylistRequested, mediaPanel_, &MediaPlayerPanel::addPaths);
-    connect(filePanel_, &FilePanel::addFolderToPlaylistRequested, mediaPanel_, &MediaPlayerPanel::addFolder);
-    connect(settingsPanel_, &SettingsPanel::hideFilesInfoChanged, filePanel_, &FilePanel::setHideFilesInfo);
-    connect(filePanel_, &FilePanel::showPictureRequested, imageViewer_, &ImageViewerPanel::showPicture);
-    connect(filePanel_, &FilePanel::randomImageRequested, imageViewer_, &ImageViewerPanel::randomImage);
 }
 
 void MainWindow::connectMenu() {

@@ -76,6 +76,7 @@ private:
     void connectMenu();
     void connectTray();
     void connectPanels();
+    void reportTaskbarProgress();
 
     // Start-up, in the order of the sequence; see mainwindow_session.cpp.
     void startUp();
@@ -125,5 +126,6 @@ private:
     std::array<Panel*, kPanelCount> panels_{};
     QTimer* uiTick_ = nullptr; // `Timer1`
     QSet<QObject*> tickClients_;
-    QTimer* deferred_ = nullptr; // `Timer7`
+    QTimer* deferred_ = nullptr;     // `Timer7`
+    QTimer* taskbarTimer_ = nullptr; // `Timer2`
 };

@@ -119,6 +119,7 @@ void MainWindow::runCloseHandler() {
     closeHandlerDone_ = true;
     uiTick_->stop();
     deferred_->stop();
+    taskbarTimer_->stop();
     engine_.shutDown();
 
     SettingsStore store = SettingsStore::open(settingsPath(programFolder_));
@@ -127,6 +128,7 @@ void MainWindow::runCloseHandler() {
         p->shutDown();
     saveSettingsFile(store);
     tray_->hide();
+    reportTaskbarProgress();
 }
 
 void MainWindow::terminate() {

@@ -1,0 +1,51 @@
+// How the panels hand work to each other, and what the desktop sees of the player.
+#include "app/mainwindow.h"
+
+#include "files/filepanel.h"
+#include "images/imageviewerpanel.h"
+#include "media/mediaplayerpanel.h"
+#include "media/playercontrol.h"
+#include "platform/mpris.h"
+#include "platform/taskbarprogress.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+constexpr int kTaskbarProgressMs = 1000;
+} // namespace
+
+void MainWindow::connectPanels() {
+    // The desktop's media keys and tools such as playerctl reach the player through MPRIS.
+    auto* mpris = new Mpris(&mediaPanel_->playerControl(), this);
+    connect(mpris, &Mpris::raiseRequested, this, &MainWindow::restoreFromTray);
+
+    connect(filePanel_, &FilePanel::addToPlaylistRequested, mediaPanel_, &MediaPlayerPanel::addPaths);
+    connect(filePanel_, &FilePanel::addFolderToPlaylistRequested, mediaPanel_, &MediaPlayerPanel::addFolder);
+    connect(settingsPanel_, &SettingsPanel::hideFilesInfoChanged, filePanel_, &FilePanel::setHideFilesInfo);
+    connect(filePanel_, &FilePanel::showPictureRequested, imageViewer_, &ImageViewerPanel::showPicture);
+    connect(filePanel_, &FilePanel::randomImageRequested, imageViewer_, &ImageViewerPanel::randomImage);
+
+    // `Timer2`: the taskbar entry shows how far the current item has played, once a second while it plays.
+    taskbarTimer_ = new QTimer(this);
+    taskbarTimer_->setObjectName(QStringLiteral("Timer2"));
+    taskbarTimer_->setInterval(kTaskbarProgressMs);
+    connect(taskbarTimer_, &QTimer::timeout, this, &MainWindow::reportTaskbarProgress);
+    PlayerControl& player = mediaPanel_->playerControl();
+    connect(&player, &PlayerControl::statusChanged, this, [this, &player] {
+        if (player.status() == PlayerControl::Status::Playing && !closeHandlerDone_)
+            taskbarTimer_->start();
+        else
+            taskbarTimer_->stop();
+        reportTaskbarProgress();
+    });
+}
+
+void MainWindow::reportTaskbarProgress() {
+    const PlayerControl& player = mediaPanel_->playerControl();
+    const PlayerControl::Track track = player.track();
+    double fraction = -1.0;
+    if (!track.path.isEmpty() && !closeHandlerDone_)
+        fraction = track.lengthUs > 0 ? double(player.positionUs()) / double(track.lengthUs) : 0.0;
+    TaskbarProgress::report(QApplication::desktopFileName(), fraction);
+}

@@ -50,6 +50,14 @@ template <typename Visit> bool forEachEntry(const QString& folder, Visit visit) 
 } // namespace
 
 bool decodeName(const char* raw, QString& name) {
+    // Most names are plain ASCII, which every locale encoding reads the same way.
+    const char* p = raw;
+    while (*p != 0 && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    if (*p == 0) {
+        name = QString::fromLatin1(raw, p - raw);
+        return true;
+    }
     name = QFile::decodeName(raw);
     // A name that is not valid in the locale's encoding cannot be reached again through its text.
     return !name.contains(QChar::ReplacementCharacter) || QFile::encodeName(name) == QByteArray(raw);

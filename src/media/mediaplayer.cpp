@@ -1,5 +1,7 @@
 #include "media/mediaplayer.h"
 
+#include "app/model/statustext.h"
+
 #include "app/dialogs.h"
 #include "app/workbench.h"
 #include "media/model/albumart.h"
@@ -182,12 +184,7 @@ void MediaPlayer::onEndOfFile() {
 }
 
 void MediaPlayer::announce() {
-    const QFileInfo info(currentFile_);
-    const QLocale locale;
-    const QDateTime changed = info.lastModified();
-    workbench_.setStatusLine(currentFile_ + QStringLiteral(" [Last change: ") +
-                             locale.toString(changed.date(), QLocale::ShortFormat) + u' ' +
-                             locale.toString(changed.time(), QLocale::LongFormat) + u']');
+    workbench_.setStatusLine(StatusText::withLastChange(currentFile_));
     if (trayInfo)
         workbench_.showBalloon(QStringLiteral("Now playing"),
                                QStringLiteral("File: ") + currentFile_ + QStringLiteral("\nArtist: ") +

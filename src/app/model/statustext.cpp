@@ -6,12 +6,17 @@
 
 namespace StatusText {
 
+QString changeTime(const QDateTime& time) {
+    const QLocale locale;
+    return locale.toString(time.date(), QLocale::ShortFormat) + u' ' +
+           time.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
 QString withLastChange(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         return QString();
-    return path + QStringLiteral(" [Last change: ") +
-           QLocale::system().toString(info.lastModified(), QLocale::ShortFormat) + u']';
+    return path + QStringLiteral(" [Last change: ") + changeTime(info.lastModified()) + u']';
 }
 
 } // namespace StatusText

@@ -1,5 +1,7 @@
 #include "images/model/pictureinfo.h"
 
+#include "app/model/statustext.h"
+
 #include <QFileInfo>
 #include <QLocale>
 
@@ -41,9 +43,7 @@ QString groupDigits(qint64 value) {
 }
 
 QString changeTime(const QDateTime& time) {
-    const QLocale locale;
-    return locale.toString(time.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           time.time().toString(QStringLiteral("HH:mm:ss"));
+    return StatusText::changeTime(time);
 }
 
 QString statusLine(const QString& path, int position, int count, QSize picture, const QDateTime& changed) {

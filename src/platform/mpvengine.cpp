@@ -1,6 +1,9 @@
 #include "platform/mpvengine.h"
 
+#include "platform/mpvvideowidget.h"
+
 #include <QFileInfo>
+#include <QOpenGLContext>
 #include <QPointer>
 
 #include <mpv/client.h>
@@ -20,18 +23,18 @@ constexpr qint64 metersIdleMs = 2000;
 
 // What differs between the kinds of item is data, not code paths.
 struct KindProfile {
-    const char* video; // the `vid` track choice
+    bool video; // decodes a picture when there is somewhere to draw it
 };
 KindProfile profileOf(MediaEngine::Kind kind) {
     switch (kind) {
     case MediaEngine::Kind::Video:
-        return {"auto"};
+        return {true};
     case MediaEngine::Kind::AudioFile:
     case MediaEngine::Kind::Module:
     case MediaEngine::Kind::CdTrack:
         break;
     }
-    return {"no"};
+    return {false};
 }
 
 int toLevel(const char* decibels) {
@@ -106,7 +109,9 @@ bool MpvEngine::start() {
     set("config", "no");
     set("terminal", "no");
     set("idle", "yes");
-    set("vo", "null");
+    // Pictures go only to our widget's renderer; without one, video tracks are not even decoded.
+    set("vo", "libmpv");
+    set("vid", "no");
     set("audio-display", "no");
     set("audio-fallback-to-null", "yes");
     set("input-default-bindings", "no");
@@ -140,12 +145,18 @@ bool MpvEngine::start() {
                 QMetaObject::invokeMethod(engine, &MpvEngine::drainEvents, Qt::QueuedConnection);
         },
         this);
+    // A video widget that came up before us can build its renderer now.
+    if (video_)
+        video_->update();
     return true;
 }
 
 void MpvEngine::shutDown() {
     if (!handle_)
         return;
+    // The renderer must go before the handle it draws for.
+    if (video_)
+        video_->releaseRenderer();
     mpv_set_wakeup_callback(handle_, nullptr, nullptr);
     mpv_terminate_destroy(handle_);
     handle_ = nullptr;
@@ -153,6 +164,36 @@ void MpvEngine::shutDown() {
     entryId_ = -1;
     metersOn_ = false;
     updateState();
+}
+
+QWidget* MpvEngine::createVideoWidget(QWidget* parent) {
+    // An OpenGL widget on a platform without OpenGL takes its whole window down: no picture there.
+    static const bool haveOpenGl = [] {
+        QOpenGLContext probe;
+        return probe.create();
+    }();
+    if (!haveOpenGl)
+        return nullptr;
+    auto* widget = new MpvVideoWidget(*this, parent);
+    if (video_ && video_ != widget)
+        video_->releaseRenderer();
+    video_ = widget;
+    return widget;
+}
+
+const char* MpvEngine::videoTrackChoice() const {
+    return profileOf(kind_).video && videoReady_ ? "auto" : "no";
+}
+
+void MpvEngine::setVideoOutput(MpvVideoWidget* widget, bool ready) {
+    if (widget != video_)
+        return; // an old widget letting go changes nothing for the current one
+    if (videoReady_ == ready)
+        return;
+    videoReady_ = ready;
+    // A video item already under way gains (or loses) its picture without a restart.
+    if (handle_ && item_ != Item::None && profileOf(kind_).video)
+        mpv_set_property_string(handle_, "vid", videoTrackChoice());
 }
 
 QString MpvEngine::errorText(int code) const {
@@ -205,7 +246,7 @@ void MpvEngine::load(const QString& path, Kind kind) {
     }
     path_ = path;
     kind_ = kind;
-    mpv_set_property_string(handle_, "vid", profileOf(kind).video);
+    mpv_set_property_string(handle_, "vid", videoTrackChoice());
     setPaused(false);
 
     // A file is always handed over as an absolute path, so that a name such as "http://..." stays a

@@ -3,12 +3,14 @@
 #include "platform/mediaengine.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <atomic>
 
 struct mpv_handle;
 struct mpv_event;
 struct mpv_node;
+class MpvVideoWidget;
 
 // The engine over libmpv's client API. mpv runs on its own threads; its events are drained on the UI
 // thread after mpv's wake-up callback queues a call, so every signal arrives on the UI thread.
@@ -42,10 +44,18 @@ public:
     void setVolume(int volume) override;
     int volume() const override { return volume_; }
 
+    // One video widget at a time draws the picture; a newer one takes over.
+    QWidget* createVideoWidget(QWidget* parent) override;
+
     int lastErrorCode() const override { return lastError_; }
     QString errorText(int code) const override;
 
 private:
+    friend class MpvVideoWidget;
+    // The widget's renderer came up (or is about to go): video items get their picture (or lose it).
+    void setVideoOutput(MpvVideoWidget* widget, bool ready);
+    const char* videoTrackChoice() const;
+
     enum class Item { None, Loading, Loaded };
     struct ObservedProperty;
     static const ObservedProperty observed_[];
@@ -84,6 +94,8 @@ private:
     qint64 fileSize_ = 0;
     int volume_ = 65000;
     int lastError_ = 0;
+    QPointer<MpvVideoWidget> video_;
+    bool videoReady_ = false;
 
     // The level filter costs CPU, so it runs only while levels() is being asked for.
     mutable bool metersOn_ = false;

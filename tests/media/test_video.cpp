@@ -67,8 +67,8 @@ void TestVideo::initTestCase() {
     video_ = dir_.filePath("clip.avi");
     silentVideo_ = dir_.filePath("silent.mpg");
     audio_ = dir_.filePath("tone.wav");
-    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3", "-f", "lavfi", "-i",
-                    "sine=frequency=440:duration=3", "-c:v", "mpeg4", "-c:a", "mp3", "-shortest", video_}));
+    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=5", "-f", "lavfi", "-i",
+                    "sine=frequency=440:duration=5", "-c:v", "mpeg4", "-c:a", "mp3", "-shortest", video_}));
     QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2", silentVideo_}));
     QVERIFY(ffmpeg({"-f", "lavfi", "-i", "sine=frequency=660:duration=3", audio_}));
 }
@@ -112,6 +112,12 @@ void TestVideo::videoTakesThePlaylistsPlace() {
     } else {
         QVERIFY(gl);
         QTRY_VERIFY_WITH_TIMEOUT(hasPicture(gl->grabFramebuffer()), 10000);
+        // Nobody looks at the picture (another panel is chosen): the clock must not wait for it.
+        panel.hide();
+        const double before = engine.position();
+        QTest::qWait(1200);
+        QVERIFY2(engine.position() - before > 0.8, qPrintable(QString::number(engine.position() - before)));
+        panel.show();
     }
 
     // The video panel's menu drives the transport.

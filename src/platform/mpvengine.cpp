@@ -1,10 +1,12 @@
 #include "platform/mpvengine.h"
 
-#include "platform/mpvvideowidget.h"
+#include "platform/mpvvideowindow.h"
 
 #include <QFileInfo>
 #include <QOpenGLContext>
 #include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 #include <mpv/client.h>
 
@@ -145,7 +147,7 @@ bool MpvEngine::start() {
                 QMetaObject::invokeMethod(engine, &MpvEngine::drainEvents, Qt::QueuedConnection);
         },
         this);
-    // A video widget that came up before us can build its renderer now.
+    // A video window that came up before us can build its renderer now.
     if (video_)
         video_->update();
     return true;
@@ -160,6 +162,7 @@ void MpvEngine::shutDown() {
     mpv_set_wakeup_callback(handle_, nullptr, nullptr);
     mpv_terminate_destroy(handle_);
     handle_ = nullptr;
+    startPending_ = false;
     item_ = Item::None;
     entryId_ = -1;
     metersOn_ = false;
@@ -167,30 +170,36 @@ void MpvEngine::shutDown() {
 }
 
 QWidget* MpvEngine::createVideoWidget(QWidget* parent) {
-    // An OpenGL widget on a platform without OpenGL takes its whole window down: no picture there.
     static const bool haveOpenGl = [] {
         QOpenGLContext probe;
         return probe.create();
     }();
     if (!haveOpenGl)
         return nullptr;
-    auto* widget = new MpvVideoWidget(*this, parent);
-    if (video_ && video_ != widget)
+    if (video_)
         video_->releaseRenderer();
-    video_ = widget;
-    return widget;
+    auto* window = new MpvVideoWindow(*this);
+    video_ = window;
+    // The holder owns the window and takes it along when it goes.
+    QWidget* holder = QWidget::createWindowContainer(window, parent);
+    window->setHolder(holder);
+    return holder;
 }
 
 const char* MpvEngine::videoTrackChoice() const {
     return profileOf(kind_).video && videoReady_ ? "auto" : "no";
 }
 
-void MpvEngine::setVideoOutput(MpvVideoWidget* widget, bool ready) {
-    if (widget != video_)
+void MpvEngine::setVideoOutput(MpvVideoWindow* window, bool ready) {
+    if (window != video_)
         return; // an old widget letting go changes nothing for the current one
     if (videoReady_ == ready)
         return;
     videoReady_ = ready;
+    if (ready && startPending_ && handle_) {
+        startLoading();
+        return;
+    }
     // A video item already under way gains (or loses) its picture without a restart.
     if (handle_ && item_ != Item::None && profileOf(kind_).video)
         mpv_set_property_string(handle_, "vid", videoTrackChoice());
@@ -230,6 +239,8 @@ void MpvEngine::failLater(int code) {
 }
 
 void MpvEngine::load(const QString& path, Kind kind) {
+    ++loadSerial_;
+    startPending_ = false;
     endedPath_.clear();
     item_ = Item::None;
     entryId_ = -1;
@@ -246,8 +257,27 @@ void MpvEngine::load(const QString& path, Kind kind) {
     }
     path_ = path;
     kind_ = kind;
-    mpv_set_property_string(handle_, "vid", videoTrackChoice());
     setPaused(false);
+    if (profileOf(kind).video && video_ && !videoReady_ && video_->isVisible() && !video_->renderFailed()) {
+        // The window builds its renderer when it is first exposed, just after this: start the item
+        // then, so that a video without sound has its picture to play. Sound only if that never comes.
+        startPending_ = true;
+        item_ = Item::Loading;
+        updateState();
+        QTimer::singleShot(2000, this, [this, serial = loadSerial_] {
+            if (startPending_ && serial == loadSerial_)
+                startLoading();
+        });
+        return;
+    }
+    startLoading();
+}
+
+void MpvEngine::startLoading() {
+    startPending_ = false;
+    mpv_set_property_string(handle_, "vid", videoTrackChoice());
+    const QString& path = path_;
+    const Kind kind = kind_;
 
     // A file is always handed over as an absolute path, so that a name such as "http://..." stays a
     // file name and never makes mpv reach out to the network.
@@ -256,6 +286,7 @@ void MpvEngine::load(const QString& path, Kind kind) {
     mpv_node result{};
     const int rc = mpv_command_ret(handle_, args, &result);
     if (rc < 0) {
+        item_ = Item::None;
         updateState();
         failLater(rc);
         return;
@@ -273,6 +304,7 @@ void MpvEngine::load(const QString& path, Kind kind) {
 }
 
 void MpvEngine::unload() {
+    startPending_ = false;
     endedPath_.clear();
     if (item_ != Item::None)
         command({"stop"});

@@ -10,7 +10,7 @@
 struct mpv_handle;
 struct mpv_event;
 struct mpv_node;
-class MpvVideoWidget;
+class MpvVideoWindow;
 
 // The engine over libmpv's client API. mpv runs on its own threads; its events are drained on the UI
 // thread after mpv's wake-up callback queues a call, so every signal arrives on the UI thread.
@@ -44,17 +44,18 @@ public:
     void setVolume(int volume) override;
     int volume() const override { return volume_; }
 
-    // One video widget at a time draws the picture; a newer one takes over.
+    // One video window at a time draws the picture; a newer one takes over.
     QWidget* createVideoWidget(QWidget* parent) override;
 
     int lastErrorCode() const override { return lastError_; }
     QString errorText(int code) const override;
 
 private:
-    friend class MpvVideoWidget;
-    // The widget's renderer came up (or is about to go): video items get their picture (or lose it).
-    void setVideoOutput(MpvVideoWidget* widget, bool ready);
+    friend class MpvVideoWindow;
+    // The window's renderer came up (or is about to go): video items get their picture (or lose it).
+    void setVideoOutput(MpvVideoWindow* window, bool ready);
     const char* videoTrackChoice() const;
+    void startLoading(); // hands the item of load() to mpv
 
     enum class Item { None, Loading, Loaded };
     struct ObservedProperty;
@@ -94,8 +95,10 @@ private:
     qint64 fileSize_ = 0;
     int volume_ = 65000;
     int lastError_ = 0;
-    QPointer<MpvVideoWidget> video_;
+    QPointer<MpvVideoWindow> video_;
     bool videoReady_ = false;
+    bool startPending_ = false; // a video waits for its window's renderer
+    quint64 loadSerial_ = 0;
 
     // The level filter costs CPU, so it runs only while levels() is being asked for.
     mutable bool metersOn_ = false;

@@ -10,7 +10,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QOpenGLWidget>
+#include <QOpenGLWindow>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -104,7 +104,11 @@ void TestVideo::videoTakesThePlaylistsPlace() {
     QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 0.5, 10000);
     QVERIFY(g_boxes.isEmpty());
 
-    auto* gl = qobject_cast<QOpenGLWidget*>(video);
+    QOpenGLWindow* gl = nullptr;
+    for (QWindow* w : QGuiApplication::allWindows()) {
+        if (w->objectName() == "VideoOutput")
+            gl = qobject_cast<QOpenGLWindow*>(w);
+    }
     if (offscreen()) {
         // No OpenGL here: a black panel, no box, no crash, and the sound goes on.
         QVERIFY(!gl);
@@ -123,6 +127,12 @@ void TestVideo::videoTakesThePlaylistsPlace() {
     // The video panel's menu drives the transport.
     auto* menu = panel.findChild<QMenu*>("VideoMenu");
     QVERIFY(menu);
+    if (gl) {
+        // A right click on the picture opens the menu (the native window hands it to the panel).
+        QTest::mouseRelease(gl, Qt::RightButton, {}, QPoint(20, 20));
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+    }
     QStringList texts;
     for (QAction* a : menu->actions())
         texts << a->text();

@@ -1,9 +1,13 @@
-#include "platform/mpvvideowidget.h"
+#include "platform/mpvvideowindow.h"
 
 #include "platform/mpvengine.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QWidget>
 
 #include <mpv/render_gl.h>
 
@@ -16,29 +20,25 @@ void* procAddress(void* /*context*/, const char* name) {
 
 } // namespace
 
-MpvVideoWidget::MpvVideoWidget(MpvEngine& engine, QWidget* parent) : QOpenGLWidget(parent), engine_(&engine) {
-    setObjectName(QStringLiteral("PanelVideo"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    // mpv has drawn a new frame into the back buffer once we swap: tell it when, for its frame timing.
-    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+MpvVideoWindow::MpvVideoWindow(MpvEngine& engine) : engine_(&engine) {
+    setObjectName(QStringLiteral("VideoOutput"));
+    // mpv times its frames by our buffer swaps.
+    connect(this, &QOpenGLWindow::frameSwapped, this, [this] {
         if (render_)
             mpv_render_context_report_swap(render_);
     });
 }
 
-MpvVideoWidget::~MpvVideoWidget() {
+MpvVideoWindow::~MpvVideoWindow() {
     releaseRenderer();
 }
 
-void MpvVideoWidget::initializeGL() {
-    // The context goes away when the widget moves to another window: the renderer must go first.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &MpvVideoWidget::releaseRenderer,
-            Qt::UniqueConnection);
+void MpvVideoWindow::initializeGL() {
     createFailed_ = false;
     createRenderer();
 }
 
-void MpvVideoWidget::createRenderer() {
+void MpvVideoWindow::createRenderer() {
     if (render_ || createFailed_ || !engine_ || !engine_->handle_ || engine_->video_ != this)
         return;
     mpv_opengl_init_params gl{procAddress, nullptr};
@@ -54,16 +54,16 @@ void MpvVideoWidget::createRenderer() {
     }
     mpv_render_context_set_update_callback(
         render_,
-        [](void* widget) {
+        [](void* window) {
             // Runs on one of mpv's threads: the drawing happens on the UI thread.
-            auto* self = static_cast<MpvVideoWidget*>(widget);
-            QMetaObject::invokeMethod(self, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+            auto* self = static_cast<MpvVideoWindow*>(window);
+            QMetaObject::invokeMethod(self, qOverload<>(&QPaintDeviceWindow::update), Qt::QueuedConnection);
         },
         this);
     engine_->setVideoOutput(this, true);
 }
 
-void MpvVideoWidget::releaseRenderer() {
+void MpvVideoWindow::releaseRenderer() {
     if (!render_)
         return;
     if (engine_)
@@ -78,24 +78,33 @@ void MpvVideoWidget::releaseRenderer() {
         doneCurrent();
 }
 
-void MpvVideoWidget::paintGL() {
+void MpvVideoWindow::paintGL() {
     createRenderer();
-    const qreal ratio = devicePixelRatioF();
-    const int w = qRound(width() * ratio);
-    const int h = qRound(height() * ratio);
     if (!render_) {
         QOpenGLFunctions* f = context()->functions();
         f->glClearColor(0, 0, 0, 1);
         f->glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    // Our framebuffer is upside down for mpv.
-    mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()), w, h, 0};
-    int flip = 1;
+    const qreal ratio = devicePixelRatio();
+    mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()), qRound(width() * ratio),
+                       qRound(height() * ratio), 0};
+    int flip = 1; // our framebuffer is upside down for mpv
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
         {MPV_RENDER_PARAM_FLIP_Y, &flip},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(render_, params);
+}
+
+void MpvVideoWindow::mouseReleaseEvent(QMouseEvent* event) {
+    // A native window takes the mouse from its widget: hand the context menu request over.
+    if (event->button() == Qt::RightButton && holder_) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, event->position().toPoint(),
+                               event->globalPosition().toPoint(), event->modifiers());
+        QCoreApplication::sendEvent(holder_, &menu);
+        return;
+    }
+    QOpenGLWindow::mouseReleaseEvent(event);
 }

@@ -91,6 +91,9 @@ void MediaPlayer::playCurrentFile() {
     const Engine kind = ExtensionKey::engineForPath(currentFile_);
     loadingFile_ = currentFile_;
     loadingEngine_ = kind;
+    // A module has no picture either, so the playlist comes back for it too.
+    if (kind != Engine::None)
+        Q_EMIT videoShown(kind == Engine::Video);
     switch (kind) {
     case Engine::Video:
         engine_.load(currentFile_, MediaEngine::Kind::Video);

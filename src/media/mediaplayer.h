@@ -100,6 +100,8 @@ Q_SIGNALS:
     void volumeLevelChanged(int volume);
     void soundOnChanged(bool on);
     void optionsChanged(); // play order, random, repeat
+    // An item starts: true shows the video panel in place of the playlist area, false the playlist area.
+    void videoShown(bool video);
 
 private:
     void onLoaded();

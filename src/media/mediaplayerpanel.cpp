@@ -85,13 +85,16 @@ MediaPlayerPanel::MediaPlayerPanel(Workbench& workbench, MediaEngine& engine, QW
     infoArea_ = new QWidget(this);
     infoArea_->setObjectName(QStringLiteral("PanelFileInfo"));
     buildInfoArea(infoArea_);
-    auto* playlistArea = new QWidget(this);
-    buildPlaylistArea(playlistArea);
+    playlistArea_ = new QWidget(this);
+    playlistArea_->setObjectName(QStringLiteral("PlaylistArea"));
+    buildPlaylistArea(playlistArea_);
+    buildVideoPanel();
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("ControlStrip"));
     buildControlStrip(strip);
     root->addWidget(infoArea_);
-    root->addWidget(playlistArea, 1);
+    root->addWidget(playlistArea_, 1);
+    root->addWidget(videoPanel_, 1);
     root->addWidget(strip);
     buildContextMenu();
 
@@ -101,6 +104,7 @@ MediaPlayerPanel::MediaPlayerPanel(Workbench& workbench, MediaEngine& engine, QW
     connect(player_, &MediaPlayer::optionsChanged, this, &MediaPlayerPanel::updateOptionControls);
     connect(player_, &MediaPlayer::volumeLevelChanged, this, &MediaPlayerPanel::updateVolumeGauge);
     connect(player_, &MediaPlayer::soundOnChanged, soundOnBox_, &QCheckBox::setChecked);
+    connect(player_, &MediaPlayer::videoShown, this, &MediaPlayerPanel::showVideo);
     connect(&engine_, &MediaEngine::stateChanged, this, &MediaPlayerPanel::onEngineState);
     connect(list_, &PlaylistModel::countersChanged, this, [this] {
         countersLabel_->setText(list_->countersText());
@@ -431,6 +435,41 @@ void MediaPlayerPanel::buildControlStrip(QWidget* strip) {
         options->addWidget(w);
     options->addStretch(1);
     column->addLayout(options);
+}
+
+void MediaPlayerPanel::buildVideoPanel() {
+    videoPanel_ = engine_.createVideoWidget(this);
+    if (!videoPanel_) {
+        // An engine without pictures: the panel is a black area all the same.
+        videoPanel_ = new QWidget(this);
+        videoPanel_->setAutoFillBackground(true);
+        QPalette black = videoPanel_->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        videoPanel_->setPalette(black);
+    }
+    videoPanel_->setObjectName(QStringLiteral("PanelVideo"));
+    videoPanel_->setMinimumSize(64, 48);
+    videoPanel_->hide();
+
+    videoMenu_ = new QMenu(this);
+    videoMenu_->setObjectName(QStringLiteral("VideoMenu"));
+    const auto add = [this](const QString& text, void (MediaPlayer::*operation)()) {
+        connect(videoMenu_->addAction(text), &QAction::triggered, player_, operation);
+    };
+    add(QStringLiteral("Play"), &MediaPlayer::play);
+    add(QStringLiteral("Pause"), &MediaPlayer::pause);
+    add(QStringLiteral("Stop"), &MediaPlayer::stop);
+    add(QStringLiteral("Next"), &MediaPlayer::next);
+    videoPanel_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(videoPanel_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { videoMenu_->popup(videoPanel_->mapToGlobal(pos)); });
+}
+
+void MediaPlayerPanel::showVideo(bool video) {
+    // Either the picture or the playlist with its information area, never both.
+    infoArea_->setVisible(!video);
+    playlistArea_->setVisible(!video);
+    videoPanel_->setVisible(video);
 }
 
 void MediaPlayerPanel::buildContextMenu() {

@@ -81,6 +81,8 @@ private:
     void buildPlaylistArea(QWidget* area);
     void buildControlStrip(QWidget* strip);
     void buildContextMenu();
+    void buildVideoPanel();
+    void showVideo(bool video);
 
     void onTick();
     void onEngineState();
@@ -127,6 +129,7 @@ private:
     int artSide_ = 210;
 
     // Playlist area
+    QWidget* playlistArea_ = nullptr;
     PlaylistView* view_ = nullptr;
     PlaylistDelegate* delegate_ = nullptr;
     QListView* historyView_ = nullptr;
@@ -138,6 +141,10 @@ private:
     QLabel* countersLabel_ = nullptr;
     QLabel* progressLabel_ = nullptr;
     QMenu* contextMenu_ = nullptr;
+
+    // Video panel: in place of the information and playlist areas while a video plays.
+    QWidget* videoPanel_ = nullptr;
+    QMenu* videoMenu_ = nullptr;
 
     // Control strip
     GaugeBar* progress_ = nullptr;

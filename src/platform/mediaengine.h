@@ -51,6 +51,13 @@ public:
     virtual void setVolume(int volume) = 0;
     virtual int volume() const = 0;
 
+    // The widget that shows the picture of video items, owned by `parent`; null where the engine draws
+    // no video (video items then play their sound only).
+    virtual QWidget* createVideoWidget(QWidget* parent) {
+        Q_UNUSED(parent);
+        return nullptr;
+    }
+
     virtual int lastErrorCode() const = 0;
     virtual QString errorText(int code) const = 0;
 

@@ -1,7 +1,12 @@
 #include "platform/mpvengine.h"
 
+#include "platform/mpvvideowindow.h"
+
 #include <QFileInfo>
+#include <QOpenGLContext>
 #include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 #include <mpv/client.h>
 
@@ -20,18 +25,18 @@ constexpr qint64 metersIdleMs = 2000;
 
 // What differs between the kinds of item is data, not code paths.
 struct KindProfile {
-    const char* video; // the `vid` track choice
+    bool video; // decodes a picture when there is somewhere to draw it
 };
 KindProfile profileOf(MediaEngine::Kind kind) {
     switch (kind) {
     case MediaEngine::Kind::Video:
-        return {"auto"};
+        return {true};
     case MediaEngine::Kind::AudioFile:
     case MediaEngine::Kind::Module:
     case MediaEngine::Kind::CdTrack:
         break;
     }
-    return {"no"};
+    return {false};
 }
 
 int toLevel(const char* decibels) {
@@ -106,7 +111,9 @@ bool MpvEngine::start() {
     set("config", "no");
     set("terminal", "no");
     set("idle", "yes");
-    set("vo", "null");
+    // Pictures go only to our widget's renderer; without one, video tracks are not even decoded.
+    set("vo", "libmpv");
+    set("vid", "no");
     set("audio-display", "no");
     set("audio-fallback-to-null", "yes");
     set("input-default-bindings", "no");
@@ -140,19 +147,62 @@ bool MpvEngine::start() {
                 QMetaObject::invokeMethod(engine, &MpvEngine::drainEvents, Qt::QueuedConnection);
         },
         this);
+    // A video window that came up before us can build its renderer now.
+    if (video_)
+        video_->update();
     return true;
 }
 
 void MpvEngine::shutDown() {
     if (!handle_)
         return;
+    // The renderer must go before the handle it draws for.
+    if (video_)
+        video_->releaseRenderer();
     mpv_set_wakeup_callback(handle_, nullptr, nullptr);
     mpv_terminate_destroy(handle_);
     handle_ = nullptr;
+    startPending_ = false;
     item_ = Item::None;
     entryId_ = -1;
     metersOn_ = false;
     updateState();
+}
+
+QWidget* MpvEngine::createVideoWidget(QWidget* parent) {
+    static const bool haveOpenGl = [] {
+        QOpenGLContext probe;
+        return probe.create();
+    }();
+    if (!haveOpenGl)
+        return nullptr;
+    if (video_)
+        video_->releaseRenderer();
+    auto* window = new MpvVideoWindow(*this);
+    video_ = window;
+    // The holder owns the window and takes it along when it goes.
+    QWidget* holder = QWidget::createWindowContainer(window, parent);
+    window->setHolder(holder);
+    return holder;
+}
+
+const char* MpvEngine::videoTrackChoice() const {
+    return profileOf(kind_).video && videoReady_ ? "auto" : "no";
+}
+
+void MpvEngine::setVideoOutput(MpvVideoWindow* window, bool ready) {
+    if (window != video_)
+        return; // an old widget letting go changes nothing for the current one
+    if (videoReady_ == ready)
+        return;
+    videoReady_ = ready;
+    if (ready && startPending_ && handle_) {
+        startLoading();
+        return;
+    }
+    // A video item already under way gains (or loses) its picture without a restart.
+    if (handle_ && item_ != Item::None && profileOf(kind_).video)
+        mpv_set_property_string(handle_, "vid", videoTrackChoice());
 }
 
 QString MpvEngine::errorText(int code) const {
@@ -189,6 +239,8 @@ void MpvEngine::failLater(int code) {
 }
 
 void MpvEngine::load(const QString& path, Kind kind) {
+    ++loadSerial_;
+    startPending_ = false;
     endedPath_.clear();
     item_ = Item::None;
     entryId_ = -1;
@@ -205,8 +257,27 @@ void MpvEngine::load(const QString& path, Kind kind) {
     }
     path_ = path;
     kind_ = kind;
-    mpv_set_property_string(handle_, "vid", profileOf(kind).video);
     setPaused(false);
+    if (profileOf(kind).video && video_ && !videoReady_ && video_->isVisible() && !video_->renderFailed()) {
+        // The window builds its renderer when it is first exposed, just after this: start the item
+        // then, so that a video without sound has its picture to play. Sound only if that never comes.
+        startPending_ = true;
+        item_ = Item::Loading;
+        updateState();
+        QTimer::singleShot(2000, this, [this, serial = loadSerial_] {
+            if (startPending_ && serial == loadSerial_)
+                startLoading();
+        });
+        return;
+    }
+    startLoading();
+}
+
+void MpvEngine::startLoading() {
+    startPending_ = false;
+    mpv_set_property_string(handle_, "vid", videoTrackChoice());
+    const QString& path = path_;
+    const Kind kind = kind_;
 
     // A file is always handed over as an absolute path, so that a name such as "http://..." stays a
     // file name and never makes mpv reach out to the network.
@@ -215,6 +286,7 @@ void MpvEngine::load(const QString& path, Kind kind) {
     mpv_node result{};
     const int rc = mpv_command_ret(handle_, args, &result);
     if (rc < 0) {
+        item_ = Item::None;
         updateState();
         failLater(rc);
         return;
@@ -232,6 +304,7 @@ void MpvEngine::load(const QString& path, Kind kind) {
 }
 
 void MpvEngine::unload() {
+    startPending_ = false;
     endedPath_.clear();
     if (item_ != Item::None)
         command({"stop"});

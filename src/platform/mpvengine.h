@@ -3,12 +3,14 @@
 #include "platform/mediaengine.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <atomic>
 
 struct mpv_handle;
 struct mpv_event;
 struct mpv_node;
+class MpvVideoWindow;
 
 // The engine over libmpv's client API. mpv runs on its own threads; its events are drained on the UI
 // thread after mpv's wake-up callback queues a call, so every signal arrives on the UI thread.
@@ -42,10 +44,19 @@ public:
     void setVolume(int volume) override;
     int volume() const override { return volume_; }
 
+    // One video window at a time draws the picture; a newer one takes over.
+    QWidget* createVideoWidget(QWidget* parent) override;
+
     int lastErrorCode() const override { return lastError_; }
     QString errorText(int code) const override;
 
 private:
+    friend class MpvVideoWindow;
+    // The window's renderer came up (or is about to go): video items get their picture (or lose it).
+    void setVideoOutput(MpvVideoWindow* window, bool ready);
+    const char* videoTrackChoice() const;
+    void startLoading(); // hands the item of load() to mpv
+
     enum class Item { None, Loading, Loaded };
     struct ObservedProperty;
     static const ObservedProperty observed_[];
@@ -84,6 +95,10 @@ private:
     qint64 fileSize_ = 0;
     int volume_ = 65000;
     int lastError_ = 0;
+    QPointer<MpvVideoWindow> video_;
+    bool videoReady_ = false;
+    bool startPending_ = false; // a video waits for its window's renderer
+    quint64 loadSerial_ = 0;
 
     // The level filter costs CPU, so it runs only while levels() is being asked for.
     mutable bool metersOn_ = false;

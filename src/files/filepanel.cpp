@@ -1,6 +1,7 @@
 #include "files/filepanel.h"
 
 #include "app/model/colorvalue.h"
+#include "app/model/extensionkey.h"
 #include "app/model/mainsettings.h"
 #include "app/model/viewrules.h"
 #include "app/workbench.h"
@@ -37,11 +38,7 @@ namespace {
 
 // The four-character extension keys of pictures the image viewer takes.
 bool isPictureKey(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return false;
-    const QString key = name.mid(dot).toUpper().left(4);
+    const QString key = ExtensionKey::of(path);
     static const QStringList keys{QStringLiteral(".BMP"), QStringLiteral(".ICO"), QStringLiteral(".WMF"),
                                   QStringLiteral(".EMF"), QStringLiteral(".JPG"), QStringLiteral(".JPE"),
                                   QStringLiteral(".PNG"), QStringLiteral(".TIF"), QStringLiteral(".GIF")};

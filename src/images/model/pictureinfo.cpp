@@ -1,5 +1,6 @@
 #include "images/model/pictureinfo.h"
 
+#include "app/model/extensionkey.h"
 #include "app/model/statustext.h"
 
 #include <QFileInfo>
@@ -10,11 +11,7 @@
 namespace PictureInfo {
 
 QString extensionKey(const QString& fileName) {
-    const QString name = QFileInfo(fileName).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return {};
-    return name.mid(dot).toUpper().left(4);
+    return ExtensionKey::of(fileName);
 }
 
 bool isPictureKey(const QString& key) {

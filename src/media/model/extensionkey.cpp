@@ -22,27 +22,6 @@ constexpr std::array kKeys{
     KeyEngine{u".IT", Engine::Module}, KeyEngine{u".MTM", Engine::Module},
 };
 
-// The extension starts at the last dot of the file name; a name without a dot has none.
-QStringView extensionOf(QStringView path) {
-    for (qsizetype i = path.size() - 1; i >= 0; --i) {
-        const QChar c = path.at(i);
-        if (c == u'/')
-            break;
-        if (c == u'.')
-            return path.mid(i);
-    }
-    return {};
-}
-
-// Upper-cases at most four characters into `out`; returns how many.
-qsizetype keyInto(QStringView path, char16_t (&out)[4]) {
-    const QStringView ext = extensionOf(path);
-    const qsizetype n = qMin<qsizetype>(ext.size(), 4);
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] = ext.at(i).toUpper().unicode();
-    return n;
-}
-
 Engine lookup(std::u16string_view key) {
     for (const KeyEngine& k : kKeys)
         if (k.key == key)
@@ -51,12 +30,6 @@ Engine lookup(std::u16string_view key) {
 }
 
 } // namespace
-
-QString of(QStringView path) {
-    char16_t key[4];
-    const qsizetype n = keyInto(path, key);
-    return QString(reinterpret_cast<const QChar*>(key), n);
-}
 
 Engine engineFor(QStringView key) {
     return lookup(std::u16string_view(key.utf16(), size_t(key.size())));
@@ -68,7 +41,7 @@ bool isMediaKey(QStringView key) {
 
 bool isMediaPath(QStringView path) {
     char16_t key[4];
-    const qsizetype n = keyInto(path, key);
+    const qsizetype n = into(path, key);
     return lookup(std::u16string_view(key, size_t(n))) != Engine::None;
 }
 

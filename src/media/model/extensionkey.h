@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
+#include "app/model/extensionkey.h"
 
-// A file's extension with its dot, upper-cased and cut to four characters (".flac" gives ".FLA"); it
-// picks the engine that plays a file and decides which files a playlist keeps.
+// Which engine plays a file, by its extension key; also which files a playlist keeps.
 namespace ExtensionKey {
 
 enum class Engine { None, Video, Audio, Module };
 
-QString of(QStringView path);
 Engine engineFor(QStringView key);
 inline Engine engineForPath(QStringView path) {
     return engineFor(of(path));

@@ -102,12 +102,10 @@ private Q_SLOTS:
             const QString suffix = QString::fromLatin1(ext);
             QTest::newRow(ext) << "junk." + suffix << junk;
             // Right magic, wrong rest.
+            static const char kMagics[] = "ID3\x04\x00\x00\x7f\x7f\x7f\x7f"
+                                          "fLaC\x00\x00\x00\x22OggS\x00\x02RIFF\xff\xff\xff\xffWAVE";
             QTest::newRow(qPrintable("magic." + suffix))
-                << "magic." + suffix
-                << QByteArray("ID3\x04\x00\x00\x7f\x7f\x7f\x7f"
-                              "fLaC\x00\x00\x00\x22OggS\x00\x02RIFF\xff\xff\xff\xffWAVE",
-                              45) +
-                       junk.left(3000);
+                << "magic." + suffix << QByteArray(kMagics, sizeof(kMagics) - 1) + junk.left(3000);
         }
         QTest::newRow("empty") << "empty.mp3" << QByteArray();
     }

@@ -368,5 +368,4 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     applyPendingFilePanelWidth();
     menu_->applyWidth(width());
-    rememberedSize_ = size();
 }

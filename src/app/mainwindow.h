@@ -107,7 +107,6 @@ private:
     bool touch_ = false;
     bool terminating_ = false;
     bool closeHandlerDone_ = false;
-    QSize rememberedSize_;
     int pendingFilePanelWidth_ = 0;
 
     MainMenu* menu_ = nullptr;

@@ -26,7 +26,6 @@ QString settingsPath(const QString& programFolder) {
 
 void MainWindow::startUp() {
     startEngine();
-    rememberedSize_ = size();
     centreForCurrentSize();
     tray_->show();
     setFilePanelWidth(220);
@@ -55,7 +54,6 @@ void MainWindow::applyStartSettings() {
     const MainSettings& s = settings_;
     pageIndex_ = s.pageIndex;
     resize(s.programWidth, s.programHeight);
-    rememberedSize_ = size();
     splitter_->setSizes({s.filePanelWidth, qMax(0, s.programWidth - s.filePanelWidth)});
     pendingFilePanelWidth_ = 0;
     centreForCurrentSize();

@@ -1,5 +1,6 @@
 // The file panel's controls and how they are wired.
 #include "app/model/mainsettings.h"
+#include "app/toolbutton.h"
 #include "app/workbench.h"
 #include "files/drivebox.h"
 #include "files/filelistview.h"
@@ -22,13 +23,7 @@
 namespace {
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& icon, const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(QIcon(icon));
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setIconSize(QSize(18, 18));
-    return b;
+    return makeToolButton(parent, name, QIcon(icon), hint, 18);
 }
 
 QLabel* link(QWidget* parent, const char* name, const QString& text) {

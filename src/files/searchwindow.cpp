@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/model/viewrules.h"
+#include "app/toolbutton.h"
 #include "files/drivebox.h"
 #include "files/fileoperationrunner.h"
 #include "files/filepanel.h"
@@ -31,13 +32,7 @@ constexpr int kSizeColumn = 85;
 constexpr int kDateColumn = 140;
 
 QToolButton* button(QWidget* parent, const char* name, const QString& icon, const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(QIcon(icon));
-    b->setIconSize(QSize(28, 28));
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    return b;
+    return makeToolButton(parent, name, QIcon(icon), hint, 28);
 }
 
 QString parentOf(const QString& path) {

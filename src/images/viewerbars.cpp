@@ -1,5 +1,6 @@
 #include "images/viewerbars.h"
 
+#include "app/toolbutton.h"
 #include "images/model/viewergeometry.h"
 #include "images/viewericons.h"
 
@@ -20,14 +21,9 @@ constexpr int kStripHeight = 28;
 
 QToolButton* makeButton(QWidget* parent, const char* objectName, const QString& hint,
                         ViewerIcons::Glyph glyph, bool toggle = false) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(objectName));
-    b->setToolTip(hint);
+    QToolButton* b = makeToolButton(parent, objectName, ViewerIcons::icon(glyph), hint, 28);
     b->setAccessibleName(hint);
-    b->setIcon(ViewerIcons::icon(glyph));
-    b->setIconSize(QSize(28, 28));
     b->setCheckable(toggle);
-    b->setAutoRaise(true);
     return b;
 }
 

@@ -4,6 +4,7 @@
 #include "app/model/colorvalue.h"
 #include "app/model/mainsettings.h"
 #include "app/openwithdialog.h"
+#include "app/toolbutton.h"
 #include "app/workbench.h"
 #include "media/mediaplayer.h"
 #include "media/mediawidgets.h"
@@ -50,17 +51,13 @@ constexpr int kTouchRow = 30;
 
 QToolButton* makeButton(QWidget* parent, const QString& text, const QString& hint, const char* objectName,
                         const char* icon = nullptr) {
-    auto* b = new QToolButton(parent);
+    const QIcon glyph =
+        icon ? QIcon(QStringLiteral(":/icons/media-%1.svg").arg(QLatin1String(icon))) : QIcon();
+    QToolButton* b = makeToolButton(parent, objectName, glyph, hint, 20);
     b->setText(text);
-    if (icon) {
-        b->setIcon(QIcon(QStringLiteral(":/icons/media-%1.svg").arg(QLatin1String(icon))));
-        b->setIconSize(QSize(20, 20));
+    if (icon)
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
-    b->setToolTip(hint);
-    b->setObjectName(QLatin1String(objectName));
     b->setMinimumSize(34, 30);
-    b->setAutoRaise(true);
     return b;
 }
 

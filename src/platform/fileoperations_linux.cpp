@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,22 @@ QString numbered(const QString& target, int n) {
 }
 
 // Rename that refuses to replace an existing target (EEXIST), also where renameat2 is missing.
+// The names in a folder, without "." and ".."; nullopt when it cannot be read (errno says why).
+std::optional<QList<QByteArray>> namesIn(const QByteArray& folder) {
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return std::nullopt;
+    QList<QByteArray> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        names.append(QByteArray(n));
+    }
+    ::closedir(dir);
+    return names;
+}
+
 int renameNoReplace(const QByteArray& from, const QByteArray& to) {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
@@ -172,18 +189,10 @@ struct Copier {
                 }
                 return fail(QStringLiteral("Could not create"), target, errno);
             }
-            DIR* dir = ::opendir(src.constData());
-            if (!dir)
+            const std::optional<QList<QByteArray>> names = namesIn(src);
+            if (!names)
                 return fail(QStringLiteral("Could not read"), source, errno);
-            QList<QByteArray> names;
-            while (const dirent* e = ::readdir(dir)) {
-                const char* n = e->d_name;
-                if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-                    continue;
-                names.append(QByteArray(n));
-            }
-            ::closedir(dir);
-            for (const QByteArray& n : names) {
+            for (const QByteArray& n : *names) {
                 int dummy = 0;
                 const QString name = QFile::decodeName(n);
                 if (!copyItem(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name, dummy))
@@ -203,18 +212,11 @@ qint64 sizeBelow(const QByteArray& path, const std::atomic_bool* cancel) {
     if (!S_ISDIR(st.st_mode))
         return S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
     qint64 sum = 0;
-    DIR* dir = ::opendir(path.constData());
-    if (!dir)
-        return 0;
-    while (const dirent* e = ::readdir(dir)) {
+    for (const QByteArray& n : namesIn(path).value_or(QList<QByteArray>())) {
         if (cancel && cancel->load(std::memory_order_relaxed))
             break;
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-            continue;
         sum += sizeBelow(path + '/' + n, cancel);
     }
-    ::closedir(dir);
     return sum;
 }
 
@@ -227,22 +229,14 @@ bool removeTree(const QByteArray& path, QString* error) {
         return false;
     }
     if (S_ISDIR(st.st_mode)) {
-        DIR* dir = ::opendir(path.constData());
-        if (!dir) {
+        const std::optional<QList<QByteArray>> names = namesIn(path);
+        if (!names) {
             if (error)
                 *error = QStringLiteral("Could not delete %1: %2")
                              .arg(quoted(QFile::decodeName(path)), reason(errno));
             return false;
         }
-        QList<QByteArray> names;
-        while (const dirent* e = ::readdir(dir)) {
-            const char* n = e->d_name;
-            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-                continue;
-            names.append(QByteArray(n));
-        }
-        ::closedir(dir);
-        for (const QByteArray& n : names)
+        for (const QByteArray& n : *names)
             if (!removeTree(path + '/' + n, error))
                 return false;
         if (::rmdir(path.constData()) == 0)

@@ -1,0 +1,136 @@
+// The named playlists: list, load, save, switch, create and delete.
+#include "media/mediaplayerpanel.h"
+
+#include "app/dialogs.h"
+#include "app/workbench.h"
+#include "media/mediaplayer.h"
+#include "media/model/namedplaylists.h"
+#include "media/model/playlistfile.h"
+#include "media/model/playlistmodel.h"
+#include "media/playlistview.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+
+QString errorText(const QString& what, const QString& path, const QString& reason) {
+    return QStringLiteral("Error\n%1 \"%2\": %3").arg(what, path, reason);
+}
+
+} // namespace
+
+void MediaPlayerPanel::listPlaylists() {
+    const QSignalBlocker block(chooser_);
+    chooser_->clear();
+    chooser_->addItems(named_->list());
+    chooser_->setCurrentText(playlistName_);
+    const int at = chooser_->findText(playlistName_);
+    chooser_->setCurrentIndex(at);
+}
+
+void MediaPlayerPanel::loadPlaylist() {
+    loadPlaylistFile(false);
+}
+
+void MediaPlayerPanel::loadPlaylistFile(bool clearWhenMissing) {
+    cancelScans();
+    QString error;
+    auto entries = named_->load(playlistName_, &error);
+    if (entries) {
+        list_->setEntries(std::move(*entries));
+        const int position = named_->storedPosition(playlistName_);
+        if (position >= 0 && position <= list_->count() - 2) {
+            list_->setNowPlaying(position);
+            player_->select(position);
+        }
+    } else if (!error.isEmpty()) {
+        Dialogs::error(workbench().window(), errorText(QStringLiteral("Could not read the playlist"),
+                                                       named_->pathOf(playlistName_), error));
+    } else if (clearWhenMissing) {
+        // The file vanished: show the chosen playlist as empty rather than another list under its name.
+        list_->clear();
+    }
+    {
+        const QSignalBlocker block(chooser_);
+        const int at = chooser_->findText(playlistName_);
+        if (at < 0)
+            chooser_->addItem(playlistName_);
+        chooser_->setCurrentIndex(chooser_->findText(playlistName_));
+    }
+    playlistLabel_->setText(QStringLiteral("Playlist: ") + playlistName_);
+    list_->computeBands();
+}
+
+bool MediaPlayerPanel::saveCurrentPlaylist(bool storePosition) {
+    QString error;
+    if (!named_->save(playlistName_, list_->entries(), &error)) {
+        Dialogs::error(workbench().window(), errorText(QStringLiteral("Could not save the playlist"),
+                                                       named_->pathOf(playlistName_), error) +
+                                                 QStringLiteral("\nThe list stays as it is in the player."));
+        return false;
+    }
+    if (storePosition && !named_->storePosition(playlistName_, player_->selectedIndex(), &error))
+        Dialogs::error(workbench().window(),
+                       errorText(QStringLiteral("Could not save the settings file"),
+                                 workbench().programFolder() + QStringLiteral("/Settings.ini"), error));
+    return true;
+}
+
+void MediaPlayerPanel::switchPlaylist(const QString& name) {
+    if (name == playlistName_ || name.isEmpty())
+        return;
+    cancelScans();
+    // A list that cannot be saved is not replaced: the user would lose it.
+    if (!saveCurrentPlaylist(true)) {
+        listPlaylists();
+        return;
+    }
+    playlistName_ = name;
+    loadPlaylistFile(true);
+}
+
+void MediaPlayerPanel::createPlaylist() {
+    QString name;
+    if (!Dialogs::input(workbench().window(), QStringLiteral("New playlist"),
+                        QStringLiteral("Enter the name of new playlist: "), name) ||
+        name.isEmpty())
+        return;
+    const QString problem = NamedPlaylists::nameProblem(name);
+    if (!problem.isEmpty()) {
+        Dialogs::error(workbench().window(),
+                       QStringLiteral("Error\n\"%1\" cannot be a playlist name. %2").arg(name, problem));
+        return;
+    }
+    cancelScans();
+    if (!saveCurrentPlaylist(true))
+        return;
+    QString error;
+    if (!named_->create(name, &error)) {
+        Dialogs::error(workbench().window(), errorText(QStringLiteral("Could not create the playlist"),
+                                                       named_->pathOf(name), error));
+        return;
+    }
+    list_->clear();
+    playlistName_ = name;
+    listPlaylists();
+    loadPlaylistFile(true);
+}
+
+void MediaPlayerPanel::deletePlaylist() {
+    if (chooser_->currentText() == NamedPlaylists::mainName() || playlistName_ == NamedPlaylists::mainName())
+        return;
+    QString error;
+    if (!named_->exists(playlistName_))
+        return;
+    cancelScans();
+    if (!named_->remove(playlistName_, &error)) {
+        Dialogs::error(workbench().window(), errorText(QStringLiteral("Could not delete the playlist"),
+                                                       named_->pathOf(playlistName_), error));
+        return;
+    }
+    playlistName_ = NamedPlaylists::mainName();
+    listPlaylists();
+    loadPlaylistFile(true);
+}

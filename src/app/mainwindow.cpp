@@ -330,15 +330,26 @@ void MainWindow::audioPlayerView() {
 }
 
 void MainWindow::scale(bool up) {
-    // Every window of the program scales by the same factor: positions, sizes and fonts.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
+    // Every window of the program scales by the same factor: positions, sizes and fonts, including the
+    // fonts that lists set for themselves.
+    const auto scaleFont = [up](QWidget* w) {
         QFont font = w->font();
         font.setPointSizeF(qMax(1.0, font.pointSizeF() * (up ? 1.25 : 0.8)));
         w->setFont(font);
-        if (w->isWindow() && !w->isMaximized())
+    };
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        for (QWidget* child : w->findChildren<QWidget*>()) {
+            if (child->testAttribute(Qt::WA_SetFont))
+                scaleFont(child);
+        }
+        scaleFont(w);
+        if (!w->isMaximized())
             w->setGeometry(ViewRules::scaled(w->x(), up), ViewRules::scaled(w->y(), up),
                            ViewRules::scaled(w->width(), up), ViewRules::scaled(w->height(), up));
     }
+    filePanel_->rowsFollowFonts();
+    for (Panel* p : panels_)
+        p->rowsFollowFonts();
 }
 
 void MainWindow::restoreFromTray() {

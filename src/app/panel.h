@@ -29,6 +29,8 @@ public:
     virtual void shutDown() {}
     // "Touch" on or off: larger fonts and rows for fingers.
     virtual void setTouchMode(bool) {}
+    // After "++"/"--" scaled the fonts: fixed row heights follow each list's new font size.
+    virtual void rowsFollowFonts() {}
 
 protected:
     Workbench& workbench() const { return workbench_; }

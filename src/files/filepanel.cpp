@@ -141,6 +141,11 @@ void FilePanel::setTouchMode(bool touch) {
         search_->setTouchMode(touch);
 }
 
+void FilePanel::rowsFollowFonts() {
+    folderList_->setRowHeight(ViewRules::fileListRowForFont(folderList_->font().pointSize()));
+    fileView_->setRowHeight(ViewRules::fileListRowForFont(fileView_->font().pointSize()));
+}
+
 void FilePanel::applyStyle(quint32 background, quint32 text) {
     const QColor back = ColorValue::toQColor(background);
     const QColor fore = ColorValue::toQColor(text);

@@ -36,6 +36,8 @@ public:
     void storeSettings(MainSettings& settings) const;
     void deferredStart();
     void setTouchMode(bool touch);
+    // After the fonts were scaled, the folder tree and file list rows follow their font size.
+    void rowsFollowFonts();
     // "ChangeStyle": the lists take these colours ($00BBGGRR) and rows 20 pixels high.
     void applyStyle(quint32 background, quint32 text);
 

@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/model/colorvalue.h"
 #include "app/model/mainsettings.h"
+#include "app/model/viewrules.h"
 #include "app/openwithdialog.h"
 #include "app/toolbutton.h"
 #include "app/workbench.h"
@@ -41,15 +42,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kNormalFont = 10;
-constexpr int kNormalRow = 21;
-constexpr int kTouchFont = 12;
-constexpr int kTouchRow = 30;
-
-} // namespace
 
 MediaPlayerPanel::MediaPlayerPanel(Workbench& workbench, MediaEngine& engine, QWidget* parent)
     : Panel(PanelId::MediaPlayer, workbench, parent), engine_(engine),
@@ -422,11 +414,20 @@ void MediaPlayerPanel::shutDown() {
 }
 
 void MediaPlayerPanel::setTouchMode(bool touch) {
+    const ViewRules::TouchMetrics metrics = ViewRules::touchMetrics(touch);
     QFont font = view_->font();
-    font.setPointSize(touch ? kTouchFont : kNormalFont);
+    font.setPointSize(metrics.playlistFont);
     view_->setFont(font);
     historyView_->setFont(font);
-    delegate_->setRowHeight(touch ? kTouchRow : kNormalRow);
+    setPlaylistRowHeight(metrics.playlistRow);
+}
+
+void MediaPlayerPanel::rowsFollowFonts() {
+    setPlaylistRowHeight(ViewRules::playlistRowForFont(view_->font().pointSize()));
+}
+
+void MediaPlayerPanel::setPlaylistRowHeight(int height) {
+    delegate_->setRowHeight(height);
     // Uniform row sizes are cached; the delegate's notice makes the view lay out again.
     Q_EMIT delegate_->sizeHintChanged(list_->index(0));
 }

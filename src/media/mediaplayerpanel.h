@@ -66,6 +66,7 @@ public:
     void deferredStart() override;
     void shutDown() override;
     void setTouchMode(bool touch) override;
+    void rowsFollowFonts() override;
 
 Q_SIGNALS:
     // "Find on Internet" on an information field.
@@ -77,6 +78,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setPlaylistRowHeight(int height);
     void buildInfoArea(QWidget* area);
     void buildPlaylistArea(QWidget* area);
     void buildControlStrip(QWidget* strip);

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void exitQuestionGuardsTheCloseHandler();
     void uiTickRunsOnlyOnDemand();
     void viewMenuSizesTheWindow();
+    void scaleMenuScalesWindowAndFonts();
     void onScreenKeyboardTypesIntoTheFocusedControl();
 
 private:
@@ -299,6 +301,26 @@ void TestMainWindow::viewMenuSizesTheWindow() {
     w.mainMenu()->defaultView->trigger();
     QTRY_COMPARE(w.size(), QSize(1050, 810));
     QTRY_COMPARE(w.filePanel()->width(), 220);
+}
+
+void TestMainWindow::scaleMenuScalesWindowAndFonts() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(800, 600);
+    QTRY_COMPARE(w.size(), QSize(800, 600));
+    auto* list = new QListView(w.panel(PanelId::Calculator));
+    QFont font = list->font();
+    font.setPointSize(16);
+    list->setFont(font);
+    w.mainMenu()->scaleUp->trigger();
+    QTRY_COMPARE(w.size(), QSize(1000, 750));
+    QCOMPARE(list->font().pointSize(), 20); // a font a list set for itself scales too
+    w.mainMenu()->scaleDown->trigger();
+    QTRY_COMPARE(w.size(), QSize(800, 600));
+    QCOMPARE(list->font().pointSize(), 16);
 }
 
 void TestMainWindow::onScreenKeyboardTypesIntoTheFocusedControl() {

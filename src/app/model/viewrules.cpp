@@ -31,14 +31,5 @@ int playlistRowForFont(int s) {
 int fileListRowForFont(int s) {
     return 2 * s - 2;
 }
-int filterBoxRowForFont(int s) {
-    return 2 * s - 1;
-}
-int playerComboRowForFont(int s) {
-    return 2 * s - 4;
-}
-int notesComboRowForFont(int s) {
-    return 2 * s - 6;
-}
 
 } // namespace ViewRules

@@ -46,10 +46,7 @@ inline constexpr int kMinimumWindowWidth = 395;
 
 // "++" scales by 125/100 and "--" by 80/100; fixed row heights then follow each list's font size s.
 int scaled(int value, bool up);
-int playlistRowForFont(int pointSize);    // 2s + 1
-int fileListRowForFont(int pointSize);    // 2s - 2, also the folder tree
-int filterBoxRowForFont(int pointSize);   // 2s - 1
-int playerComboRowForFont(int pointSize); // 2s - 4
-int notesComboRowForFont(int pointSize);  // 2s - 6
+int playlistRowForFont(int pointSize); // 2s + 1
+int fileListRowForFont(int pointSize); // 2s - 2, also the folder tree
 
 } // namespace ViewRules

@@ -9,7 +9,7 @@ endfunction()
 function(trevalon_ui_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC trevalon_app_panel Qt6::Widgets)
+    target_link_libraries(${name} PUBLIC trevalon_ui Qt6::Widgets)
 endfunction()
 
 # trevalon_test(NAME SOURCES... LIBS libs... [MODEL] [XVFB] [DBUS] [TIMEOUT s]): one Qt Test executable

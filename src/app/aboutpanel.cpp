@@ -1,7 +1,7 @@
 #include "app/aboutpanel.h"
 
-#include "app/dialogs.h"
-#include "app/workbench.h"
+#include "ui/dialogs.h"
+#include "ui/workbench.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/model/aboutanimation.h"
-#include "app/panel.h"
+#include "ui/panel.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "app/chooserbar.h"
 
-#include "app/model/viewrules.h"
+#include "core/viewrules.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
-#include "app/dialogs.h"
 #include "app/mainwindow.h"
 #include "app/theme.h"
 #include "platform/mpvengine.h"
 #include "platform/shutdownsignals.h"
+#include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QSessionManager>

@@ -1,6 +1,6 @@
 #include "app/mainmenu.h"
 
-#include "app/model/viewrules.h"
+#include "core/viewrules.h"
 
 #include <QActionGroup>
 #include <QMenu>

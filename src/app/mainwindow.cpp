@@ -2,13 +2,12 @@
 
 #include "app/aboutpanel.h"
 #include "app/chooserbar.h"
-#include "app/dialogs.h"
 #include "app/mainmenu.h"
-#include "app/model/colorvalue.h"
-#include "app/model/viewrules.h"
 #include "app/onscreenkeyboard.h"
 #include "app/statusbar.h"
 #include "app/trayicon.h"
+#include "core/colorvalue.h"
+#include "core/viewrules.h"
 #include "files/filepanel.h"
 #include "files/searchwindow.h"
 #include "games/gamespanel.h"
@@ -21,6 +20,7 @@
 #include "text/texteditorpanel.h"
 #include "tools/calculatorpanel.h"
 #include "tools/clipboardpanel.h"
+#include "ui/dialogs.h"
 #include "web/internetfavoritespanel.h"
 #include "web/webbrowserpanel.h"
 

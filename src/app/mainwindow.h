@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/model/mainsettings.h"
 #include "app/settingspanel.h"
-#include "app/workbench.h"
+#include "core/mainsettings.h"
+#include "ui/workbench.h"
 
 #include <QMainWindow>
 #include <QSet>

@@ -1,13 +1,13 @@
 // Start-up and shut-down of the main window.
 #include "app/chooserbar.h"
-#include "app/dialogs.h"
 #include "app/mainmenu.h"
 #include "app/mainwindow.h"
-#include "app/model/colorvalue.h"
-#include "app/model/settingsstore.h"
 #include "app/trayicon.h"
+#include "core/colorvalue.h"
+#include "core/settingsstore.h"
 #include "files/filepanel.h"
 #include "platform/mediaengine.h"
+#include "ui/dialogs.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "files/filepanel.h"
 #include "images/imageviewerpanel.h"
 #include "media/mediaplayerpanel.h"
-#include "media/playercontrol.h"
 #include "platform/mpris.h"
+#include "platform/playercontrol.h"
 #include "platform/taskbarprogress.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app/settingspanel.h"
 
-#include "app/dialogs.h"
-#include "app/model/colorvalue.h"
-#include "app/model/mainsettings.h"
+#include "core/colorvalue.h"
+#include "core/mainsettings.h"
+#include "ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/panel.h"
+#include "ui/panel.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "files/fileoperationrunner.h"
 
-#include "app/dialogs.h"
+#include "ui/dialogs.h"
 
 #include <QDir>
 #include <QEventLoop>

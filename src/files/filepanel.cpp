@@ -1,10 +1,9 @@
 #include "files/filepanel.h"
 
-#include "app/model/colorvalue.h"
-#include "app/model/extensionkey.h"
-#include "app/model/mainsettings.h"
-#include "app/model/viewrules.h"
-#include "app/workbench.h"
+#include "core/colorvalue.h"
+#include "core/extensionkey.h"
+#include "core/mainsettings.h"
+#include "core/viewrules.h"
 #include "files/drivebox.h"
 #include "files/filelistview.h"
 #include "files/folderlist.h"
@@ -12,6 +11,7 @@
 #include "files/model/sizetext.h"
 #include "files/searchwindow.h"
 #include "platform/desktopapps.h"
+#include "ui/workbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 // The file panel's controls and how they are wired.
-#include "app/model/mainsettings.h"
-#include "app/toolbutton.h"
-#include "app/workbench.h"
+#include "core/mainsettings.h"
 #include "files/drivebox.h"
 #include "files/filelistview.h"
 #include "files/filepanel.h"
 #include "files/folderlist.h"
 #include "files/model/filelistmodel.h"
 #include "files/model/filemask.h"
+#include "ui/toolbutton.h"
+#include "ui/workbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,4 @@
 // The file menu, the folder menu and the flows behind them.
-#include "app/dialogs.h"
-#include "app/openwithdialog.h"
 #include "files/filelistview.h"
 #include "files/fileoperationrunner.h"
 #include "files/filepanel.h"
@@ -8,6 +6,8 @@
 #include "files/model/filelistmodel.h"
 #include "files/propertiesdialog.h"
 #include "files/searchwindow.h"
+#include "ui/dialogs.h"
+#include "ui/openwithdialog.h"
 
 #include <QActionGroup>
 #include <QApplication>

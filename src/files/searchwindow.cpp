@@ -1,13 +1,13 @@
 #include "files/searchwindow.h"
 
-#include "app/dialogs.h"
-#include "app/model/viewrules.h"
-#include "app/toolbutton.h"
+#include "core/viewrules.h"
 #include "files/drivebox.h"
 #include "files/fileoperationrunner.h"
 #include "files/filepanel.h"
 #include "files/model/searchlistmodel.h"
 #include "files/propertiesdialog.h"
+#include "ui/dialogs.h"
+#include "ui/toolbutton.h"
 
 #include <QDesktopServices>
 #include <QDir>

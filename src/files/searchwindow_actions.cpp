@@ -1,9 +1,9 @@
 // What the Search window does to the marked items.
-#include "app/dialogs.h"
 #include "files/fileoperationrunner.h"
 #include "files/filepanel.h"
 #include "files/model/searchlistmodel.h"
 #include "files/searchwindow.h"
+#include "ui/dialogs.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "images/imageviewerpanel.h"
 
-#include "app/workbench.h"
 #include "images/model/imagefilters.h"
 #include "images/model/pictureinfo.h"
 #include "images/model/viewergeometry.h"
 #include "images/pictureview.h"
 #include "images/viewerbars.h"
 #include "images/viewerpopups.h"
+#include "ui/workbench.h"
 
 #include <QAction>
 #include <QActionGroup>

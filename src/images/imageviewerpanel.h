@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/panel.h"
 #include "images/model/folderstepper.h"
 #include "images/model/pictureloader.h"
+#include "ui/panel.h"
 
 #include <QFutureWatcher>
 #include <QImage>

@@ -1,6 +1,4 @@
 // The viewer's commands: filters, rotation, colour correction, saving, stepping, slide show, tools.
-#include "app/dialogs.h"
-#include "app/workbench.h"
 #include "images/imageviewerpanel.h"
 #include "images/model/imagefilters.h"
 #include "images/model/picturesaver.h"
@@ -8,6 +6,8 @@
 #include "images/pictureview.h"
 #include "images/viewerbars.h"
 #include "images/viewerpopups.h"
+#include "ui/dialogs.h"
+#include "ui/workbench.h"
 
 #include <QAction>
 #include <QComboBox>

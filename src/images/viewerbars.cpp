@@ -1,8 +1,8 @@
 #include "images/viewerbars.h"
 
-#include "app/toolbutton.h"
 #include "images/model/viewergeometry.h"
 #include "images/viewericons.h"
+#include "ui/toolbutton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

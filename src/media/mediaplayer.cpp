@@ -1,12 +1,12 @@
 #include "media/mediaplayer.h"
 
-#include "app/model/statustext.h"
+#include "core/statustext.h"
 
-#include "app/dialogs.h"
-#include "app/workbench.h"
 #include "media/model/albumart.h"
 #include "media/model/mediatime.h"
 #include "media/model/playlistmodel.h"
+#include "ui/dialogs.h"
+#include "ui/workbench.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "media/model/extensionkey.h"
 #include "media/model/playorder.h"
-#include "media/playercontrol.h"
 #include "platform/mediaengine.h"
+#include "platform/playercontrol.h"
 #include "platform/tagreader.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/panel.h"
 #include "media/model/levelmeter.h"
+#include "ui/panel.h"
 
 #include <QFuture>
 #include <QStringList>

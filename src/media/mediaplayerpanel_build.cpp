@@ -1,12 +1,8 @@
 // Building the media player panel's areas, strip and menus.
 #include "media/mediaplayerpanel.h"
 
-#include "app/dialogs.h"
-#include "app/model/colorvalue.h"
-#include "app/model/mainsettings.h"
-#include "app/openwithdialog.h"
-#include "app/toolbutton.h"
-#include "app/workbench.h"
+#include "core/colorvalue.h"
+#include "core/mainsettings.h"
 #include "media/mediaplayer.h"
 #include "media/mediawidgets.h"
 #include "media/model/albumart.h"
@@ -17,6 +13,10 @@
 #include "media/playlistdelegate.h"
 #include "media/playlistview.h"
 #include "platform/mediaengine.h"
+#include "ui/dialogs.h"
+#include "ui/openwithdialog.h"
+#include "ui/toolbutton.h"
+#include "ui/workbench.h"
 
 #include <QAction>
 #include <QActionGroup>

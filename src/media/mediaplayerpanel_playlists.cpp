@@ -1,13 +1,13 @@
 // The named playlists: list, load, save, switch, create and delete.
 #include "media/mediaplayerpanel.h"
 
-#include "app/dialogs.h"
-#include "app/workbench.h"
 #include "media/mediaplayer.h"
 #include "media/model/namedplaylists.h"
 #include "media/model/playlistfile.h"
 #include "media/model/playlistmodel.h"
 #include "media/playlistview.h"
+#include "ui/dialogs.h"
+#include "ui/workbench.h"
 
 #include <QComboBox>
 #include <QFileInfo>

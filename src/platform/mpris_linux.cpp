@@ -1,6 +1,6 @@
 #include "platform/mpris.h"
 
-#include "media/playercontrol.h"
+#include "platform/playercontrol.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnectionInterface>

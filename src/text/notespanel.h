@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/panel.h"
+#include "ui/panel.h"
 
 class NotesPanel final : public Panel {
     Q_OBJECT

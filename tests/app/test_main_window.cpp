@@ -1,12 +1,12 @@
 #include "app/chooserbar.h"
-#include "app/dialogs.h"
 #include "app/mainmenu.h"
 #include "app/mainwindow.h"
-#include "app/model/settingsstore.h"
-#include "app/model/textfile.h"
-#include "app/model/viewrules.h"
+#include "core/settingsstore.h"
+#include "core/textfile.h"
+#include "core/viewrules.h"
 #include "files/filepanel.h"
 #include "platform/mpvengine.h"
+#include "ui/dialogs.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "app/model/colorvalue.h"
-#include "app/model/mainsettings.h"
-#include "app/model/settingsstore.h"
-#include "app/model/textfile.h"
+#include "core/colorvalue.h"
+#include "core/mainsettings.h"
+#include "core/settingsstore.h"
+#include "core/textfile.h"
 #include "main_key_order.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/model/settingsstore.h"
+#include "core/settingsstore.h"
 #include "main_key_order.h"
 
 #include <QDir>

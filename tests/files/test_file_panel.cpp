@@ -1,12 +1,12 @@
 #include "../support/fake_workbench.h"
-#include "app/dialogs.h"
-#include "app/model/mainsettings.h"
+#include "core/mainsettings.h"
 #include "files/filelistview.h"
 #include "files/filepanel.h"
 #include "files/folderlist.h"
 #include "files/model/filelistmodel.h"
 #include "files/model/searchlistmodel.h"
 #include "files/searchwindow.h"
+#include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

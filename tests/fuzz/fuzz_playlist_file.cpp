@@ -1,4 +1,4 @@
-#include "app/model/textfile.h"
+#include "core/textfile.h"
 #include "media/model/playlistfile.h"
 
 #include <QByteArray>

@@ -1,5 +1,5 @@
-#include "app/model/mainsettings.h"
-#include "app/model/settingsstore.h"
+#include "core/mainsettings.h"
+#include "core/settingsstore.h"
 
 #include <QByteArray>
 

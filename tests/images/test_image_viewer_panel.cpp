@@ -1,10 +1,10 @@
 #include "../support/fake_workbench.h"
-#include "app/dialogs.h"
 #include "images/imageviewerpanel.h"
 #include "images/model/imagefilters.h"
 #include "images/picturefiledialog.h"
 #include "images/pictureview.h"
 #include "picturefixtures.h"
+#include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QLabel>

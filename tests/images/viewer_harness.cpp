@@ -1,8 +1,8 @@
 // Opens the Image Viewer panel in a window of its own and shows the picture given, for looking at it
 // by eye (not a test). Usage: viewer_harness PICTURE [info] [grayscale] [fit] [rotate45] [color] [text]
-#include "app/workbench.h"
 #include "images/imageviewerpanel.h"
 #include "images/pictureview.h"
+#include "ui/workbench.h"
 
 #include <QAction>
 #include <QApplication>

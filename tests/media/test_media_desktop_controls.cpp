@@ -1,12 +1,12 @@
 // The whole road of the desktop's media keys: playerctl on a private session bus, the MPRIS adaptor, the
 // player panel and the real engine playing generated tones.
-#include "app/dialogs.h"
 #include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
 #include "media/model/playlistmodel.h"
 #include "media_fakes.h"
 #include "platform/mpris.h"
 #include "platform/mpvengine.h"
+#include "ui/dialogs.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -1,15 +1,15 @@
 // The media player panel against the real engine: generated tones play to their end and the next
 // entry follows; named playlists survive a restart of the panel.
-#include "app/dialogs.h"
-#include "app/model/mainsettings.h"
-#include "app/model/textfile.h"
-#include "app/workbench.h"
+#include "core/mainsettings.h"
+#include "core/textfile.h"
 #include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
 #include "media/model/playlistmodel.h"
 #include "media/playlistview.h"
 #include "media_fakes.h"
 #include "platform/mpvengine.h"
+#include "ui/dialogs.h"
+#include "ui/workbench.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The player's transport rules with a stand-in engine: what ends advances, what repeats, volume and mute.
-#include "app/dialogs.h"
 #include "media/mediaplayer.h"
 #include "media/model/playlistmodel.h"
 #include "media_fakes.h"
+#include "ui/dialogs.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The desktop media controls on a private session bus, driving a fake player.
 
-#include "media/playercontrol.h"
 #include "platform/mpris.h"
+#include "platform/playercontrol.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,5 +1,5 @@
-#include "app/model/settingsstore.h"
-#include "app/model/textfile.h"
+#include "core/settingsstore.h"
+#include "core/textfile.h"
 #include "media/model/extensionkey.h"
 #include "media/model/folderscan.h"
 #include "media/model/levelmeter.h"

@@ -1,11 +1,11 @@
 // Video items against the real engine: the picture reaches the video panel, which takes the place of
 // the playlist area until an audio item comes back. Built twice: under a real X server with OpenGL,
 // and offscreen, where there is no OpenGL and a video plays its sound only.
-#include "app/dialogs.h"
 #include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
 #include "media_fakes.h"
 #include "platform/mpvengine.h"
+#include "ui/dialogs.h"
 
 #include <QAction>
 #include <QGuiApplication>

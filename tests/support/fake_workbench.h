@@ -2,7 +2,7 @@
 
 // A stand-in for the main window in tests of one panel: it records what the panel shows and ticks
 // all the time.
-#include "app/workbench.h"
+#include "ui/workbench.h"
 
 #include <QStringList>
 #include <QTimer>

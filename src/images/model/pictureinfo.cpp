@@ -1,7 +1,7 @@
 #include "images/model/pictureinfo.h"
 
-#include "app/model/extensionkey.h"
-#include "app/model/statustext.h"
+#include "core/extensionkey.h"
+#include "core/statustext.h"
 
 #include <QFileInfo>
 #include <QLocale>

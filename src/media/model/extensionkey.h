@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/extensionkey.h"
+#include "core/extensionkey.h"
 
 // Which engine plays a file, by its extension key; also which files a playlist keeps.
 namespace ExtensionKey {

@@ -1,6 +1,6 @@
 #include "media/model/namedplaylists.h"
 
-#include "app/model/settingsstore.h"
+#include "core/settingsstore.h"
 #include "media/model/playlistfile.h"
 
 #include <QDir>

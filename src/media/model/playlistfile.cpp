@@ -1,6 +1,6 @@
 #include "media/model/playlistfile.h"
 
-#include "app/model/textfile.h"
+#include "core/textfile.h"
 
 #include <QSysInfo>
 

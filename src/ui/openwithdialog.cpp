@@ -1,6 +1,6 @@
-#include "app/openwithdialog.h"
+#include "ui/openwithdialog.h"
 
-#include "app/dialogs.h"
+#include "ui/dialogs.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/model/extensionkey.h"
+#include "core/extensionkey.h"
 
 namespace ExtensionKey {
 

@@ -1,4 +1,4 @@
-#include "app/model/statustext.h"
+#include "core/statustext.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/model/textfile.h"
+#include "core/textfile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "app/model/panels.h"
+#include "core/panels.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/toolbutton.h"
+#include "ui/toolbutton.h"
 
 #include <QToolButton>
 

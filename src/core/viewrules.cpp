@@ -1,4 +1,4 @@
-#include "app/model/viewrules.h"
+#include "core/viewrules.h"
 
 namespace ViewRules {
 

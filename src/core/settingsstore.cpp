@@ -1,6 +1,6 @@
-#include "app/model/settingsstore.h"
+#include "core/settingsstore.h"
 
-#include "app/model/textfile.h"
+#include "core/textfile.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/panels.h"
+#include "core/panels.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "app/model/mainsettings.h"
+#include "core/mainsettings.h"
 
-#include "app/model/colorvalue.h"
-#include "app/model/settingsstore.h"
+#include "core/colorvalue.h"
+#include "core/settingsstore.h"
 
 namespace {
 const QString kMain = QStringLiteral("Main");

@@ -1,6 +1,6 @@
-#include "app/model/colorvalue.h"
+#include "core/colorvalue.h"
 
-#include "app/model/settingsstore.h"
+#include "core/settingsstore.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -30,9 +30,8 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     audioPlayer = addAction(view, "AsAudioPlayer1", QStringLiteral("Audio player"));
     touch = addAction(view, "Touch1", QStringLiteral("Touch"));
     touch->setCheckable(true);
-    // Built by the issues of their tools; present so the menu has its final shape.
-    for (QAction* later : {fileRenamer, pseudoConsole, cpuInfo})
-        later->setEnabled(false);
+    // Built by the issue of its tool; present so the menu has its final shape.
+    fileRenamer->setEnabled(false);
 
     QMenu* style = addMenu(bar, "Style1", QStringLiteral("&Style"));
     auto* styleGroup = new QActionGroup(this);
@@ -48,10 +47,10 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     changeStyle->setVisible(false);
 
     QMenu* magnifier = addMenu(bar, "MagnifyingGlass1", QStringLiteral("&Magnifying glass"));
-    for (const auto& [name, text] :
-         {std::pair{"On1", "On (ESC to turn it off)"}, std::pair{"Off1", "Off"}, std::pair{"Only1", "Only"},
-          std::pair{"Magnification1", "Set magnification"}})
-        addAction(magnifier, name, QLatin1String(text))->setEnabled(false);
+    magnifierOn = addAction(magnifier, "On1", QStringLiteral("On (ESC to turn it off)"));
+    magnifierOff = addAction(magnifier, "Off1", QStringLiteral("Off"));
+    magnifierOnly = addAction(magnifier, "Only1", QStringLiteral("Only"));
+    magnification = addAction(magnifier, "Magnification1", QStringLiteral("Set magnification"));
 
     QMenu* screenshot = addMenu(bar, "TakeScreenshot1", QStringLiteral("&Take screenshot"));
     for (const auto& [name, text] :
@@ -61,15 +60,21 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
         addAction(screenshot, name, QLatin1String(text))->setEnabled(false);
 
     QMenu* snipping = addMenu(bar, "SnippingTool1", QStringLiteral("S&nipping tool"));
-    for (const auto& [name, text] :
-         {std::pair{"Snip1", "Snip! (right mouse button)"}, std::pair{"Color1", "Color"}})
-        addAction(snipping, name, QLatin1String(text))->setEnabled(false);
+    snip = addAction(snipping, "Snip1", QStringLiteral("Snip! (right mouse button)"));
+    snipColor = addAction(snipping, "Color1", QStringLiteral("Color"));
 
-    QMenu* shortcuts = addMenu(bar, "FastShortcuts1", QStringLiteral("Quick shortcuts"));
-    for (const auto& [name, text] :
-         {std::pair{"CSE1", "Task manager"}, std::pair{"WR", "Run.."}, std::pair{"WM", "Minimize all"},
-          std::pair{"ScreenOrientationDefault1", "Screen orientation: Default"}})
-        addAction(shortcuts, name, QLatin1String(text))->setEnabled(false);
+    shortcutsMenu = addMenu(bar, "FastShortcuts1", QStringLiteral("Quick shortcuts"));
+    shortcutsMenu->setToolTipsVisible(true);
+    taskManager = addAction(shortcutsMenu, "CSE1", QStringLiteral("Task manager"));
+    runDialog = addAction(shortcutsMenu, "WR", QStringLiteral("Run.."));
+    minimizeAll = addAction(shortcutsMenu, "WM", QStringLiteral("Minimize all"));
+    const std::array<std::pair<const char*, QString>, 4> orientations{
+        std::pair{"ScreenOrientationDefault1", QStringLiteral("Screen orientation: Default")},
+        std::pair{"ScreenOrientation901", QStringLiteral("Screen orientation: 90°")},
+        std::pair{"ScreenOrientation1801", QStringLiteral("Screen orientation: 180°")},
+        std::pair{"ScreenOrientation2701", QStringLiteral("Screen orientation: 270°")}};
+    for (size_t i = 0; i < orientations.size(); ++i)
+        orientation[i] = addAction(shortcutsMenu, orientations[i].first, orientations[i].second);
 
     QMenu* language = addMenu(bar, "Language1", QStringLiteral("Language"));
     for (const auto& [name, text] : {std::pair{"English1", "English"}, std::pair{"Russian1", "Russian"},

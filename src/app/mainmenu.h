@@ -37,6 +37,20 @@ public:
     // Style: "One".."Four" and the hidden "ChangeStyle"
     std::array<QAction*, 4> styles{};
     QAction* changeStyle = nullptr;
+    // Magnifying glass
+    QAction* magnifierOn = nullptr;
+    QAction* magnifierOff = nullptr;
+    QAction* magnifierOnly = nullptr;
+    QAction* magnification = nullptr;
+    // Snipping tool
+    QAction* snip = nullptr;
+    QAction* snipColor = nullptr;
+    // Quick shortcuts: the desktop's task manager, run dialog, show-desktop; screen turned 0..270 degrees
+    QMenu* shortcutsMenu = nullptr;
+    QAction* taskManager = nullptr;
+    QAction* runDialog = nullptr;
+    QAction* minimizeAll = nullptr;
+    std::array<QAction*, 4> orientation{};
     // Help
     QAction* about = nullptr;
     QAction* terms = nullptr;

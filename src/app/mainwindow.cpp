@@ -70,6 +70,7 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
     connectMenu();
     connectTray();
     connectPanels();
+    connectDesktopTools();
     startUp();
     deferred_->start();
 }

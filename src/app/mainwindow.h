@@ -11,6 +11,7 @@
 
 class AboutPanel;
 class ChooserBar;
+class DesktopTools;
 class FilePanel;
 class ImageViewerPanel;
 class MainMenu;
@@ -51,6 +52,7 @@ public:
     ChooserBar* chooserBar() const { return chooserBar_; }
     MainMenu* mainMenu() const { return menu_; }
     FilePanel* filePanel() const { return filePanel_; }
+    DesktopTools* desktopTools() const { return desktopTools_; }
     const MainSettings& startSettings() const { return settings_; }
 
     void setChooserBarTop(bool top);
@@ -76,6 +78,7 @@ private:
     void connectMenu();
     void connectTray();
     void connectPanels();
+    void connectDesktopTools();
     void reportTaskbarProgress();
 
     // Start-up, in the order of the sequence; see mainwindow_session.cpp.
@@ -122,6 +125,7 @@ private:
     MediaPlayerPanel* mediaPanel_ = nullptr;
     ImageViewerPanel* imageViewer_ = nullptr;
     AboutPanel* aboutPanel_ = nullptr;
+    DesktopTools* desktopTools_ = nullptr;
     std::array<Panel*, kPanelCount> panels_{};
     QTimer* uiTick_ = nullptr; // `Timer1`
     QSet<QObject*> tickClients_;

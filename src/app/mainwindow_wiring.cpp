@@ -1,8 +1,11 @@
 // How the panels hand work to each other, and what the desktop sees of the player.
 #include "app/mainwindow.h"
 
+#include "app/desktoptools.h"
+
 #include "files/filepanel.h"
 #include "images/imageviewerpanel.h"
+#include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
 #include "platform/mpris.h"
 #include "platform/playercontrol.h"
@@ -39,6 +42,20 @@ void MainWindow::connectPanels() {
             taskbarTimer_->stop();
         reportTaskbarProgress();
     });
+}
+
+void MainWindow::connectDesktopTools() {
+    DesktopTools::Hooks hooks;
+    hooks.defaultView = [this] { defaultView(); };
+    hooks.pseudoConsolePaths = [this] {
+        PseudoConsolePaths paths;
+        paths.imageFile = imageViewer_->currentFile();
+        paths.mediaFile = mediaPanel_->player().currentFile();
+        paths.programPath = QCoreApplication::applicationFilePath();
+        paths.screenshots = settings_.screenshotFolder(programFolder_);
+        return paths;
+    };
+    desktopTools_ = new DesktopTools(this, *menu_, std::move(hooks));
 }
 
 void MainWindow::reportTaskbarProgress() {

@@ -75,7 +75,12 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
     deferred_->start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The panels die after this window's members; their last needTicks must not reach a dead set.
+    for (QObject* client : std::as_const(tickClients_))
+        disconnect(client, &QObject::destroyed, this, nullptr);
+    tickClients_.clear();
+}
 
 void MainWindow::buildLayout() {
     auto* central = new QWidget(this);

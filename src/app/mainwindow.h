@@ -2,6 +2,7 @@
 
 #include "app/settingspanel.h"
 #include "core/mainsettings.h"
+#include "files/model/openbytype.h"
 #include "ui/workbench.h"
 
 #include <QMainWindow>
@@ -61,6 +62,8 @@ public:
     void applyStyle(int number);
     void changeStyle();
     void toggleKeyboard();
+    // Hands a file the user opened to the panel its type names.
+    void openByType(const QString& path, OpenByType::Action action);
 
     // Shut-down without the question (SIGTERM, SIGINT, end of the desktop session).
     void terminate();

@@ -4,6 +4,7 @@
 #include "app/desktoptools.h"
 
 #include "files/filepanel.h"
+#include "files/model/openbytype.h"
 #include "images/imageviewerpanel.h"
 #include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
@@ -12,7 +13,9 @@
 #include "platform/taskbarprogress.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 constexpr int kTaskbarProgressMs = 1000;
@@ -28,6 +31,10 @@ void MainWindow::connectPanels() {
     connect(settingsPanel_, &SettingsPanel::hideFilesInfoChanged, filePanel_, &FilePanel::setHideFilesInfo);
     connect(filePanel_, &FilePanel::showPictureRequested, imageViewer_, &ImageViewerPanel::showPicture);
     connect(filePanel_, &FilePanel::randomImageRequested, imageViewer_, &ImageViewerPanel::randomImage);
+    connect(filePanel_, &FilePanel::openFileRequested, this,
+            [this](const QString& path) { openByType(path, OpenByType::forFileList(path)); });
+    connect(filePanel_, &FilePanel::searchFileOpenRequested, this,
+            [this](const QString& path) { openByType(path, OpenByType::forSearchWindow(path)); });
 
     // `Timer2`: the taskbar entry shows how far the current item has played, once a second while it plays.
     taskbarTimer_ = new QTimer(this);
@@ -42,6 +49,26 @@ void MainWindow::connectPanels() {
             taskbarTimer_->stop();
         reportTaskbarProgress();
     });
+}
+
+void MainWindow::openByType(const QString& path, OpenByType::Action action) {
+    switch (action) {
+    case OpenByType::Action::None:
+        return;
+    case OpenByType::Action::Media:
+        choosePanel(PanelId::MediaPlayer);
+        mediaPanel_->playFile(path, -1);
+        return;
+    case OpenByType::Action::Picture:
+        imageViewer_->showPicture(path);
+        return;
+    case OpenByType::Action::WebPage:
+    case OpenByType::Action::Text:
+        // The editor and the browser are not built yet; the desktop's own program opens these meanwhile.
+    case OpenByType::Action::Shell:
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return;
+    }
 }
 
 void MainWindow::connectDesktopTools() {

@@ -1,0 +1,139 @@
+#include "app/mainwindow.h"
+#include "files/filelistview.h"
+#include "files/filepanel.h"
+#include "files/model/filelistmodel.h"
+#include "files/model/openbytype.h"
+#include "media/mediaplayer.h"
+#include "media/mediaplayerpanel.h"
+#include "platform/mpvengine.h"
+#include "ui/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Action = OpenByType::Action;
+Q_DECLARE_METATYPE(OpenByType::Action)
+
+namespace {
+
+// A quarter second of silence, 8 kHz mono 8-bit.
+QByteArray silentWave() {
+    const quint32 samples = 2000;
+    QByteArray wave("RIFF");
+    auto le32 = [&wave](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            wave.append(char((v >> (8 * i)) & 0xff));
+    };
+    auto le16 = [&wave](quint16 v) {
+        wave.append(char(v & 0xff));
+        wave.append(char(v >> 8));
+    };
+    le32(36 + samples);
+    wave.append("WAVEfmt ");
+    le32(16);
+    le16(1);
+    le16(1);
+    le32(8000);
+    le32(8000);
+    le16(1);
+    le16(8);
+    wave.append("data");
+    le32(samples);
+    wave.append(QByteArray(int(samples), char(0x80)));
+    return wave;
+}
+
+} // namespace
+
+class TestOpenByType : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fileListTable_data();
+    void fileListTable();
+    void searchWindowTable_data();
+    void searchWindowTable();
+    void doubleClickPlaysMediaFromOutsideThePlaylist();
+
+private:
+    MpvEngine engine_;
+};
+
+void TestOpenByType::fileListTable_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Action>("action");
+    QTest::newRow("flac") << "/m/song.flac" << Action::Media;
+    QTest::newRow("fla") << "/m/song.fla" << Action::Media;
+    QTest::newRow("mp3x starts with a media key") << "/m/a.mp3x" << Action::Media;
+    QTest::newRow("tracker module") << "/m/tune.xm" << Action::Media;
+    QTest::newRow("html") << "/w/page.html" << Action::WebPage;
+    QTest::newRow("htm") << "/w/page.htm" << Action::WebPage;
+    QTest::newRow("text") << "/t/notes.txt" << Action::Text;
+    QTest::newRow("rtf upper case") << "/t/LETTER.RTF" << Action::Text;
+    QTest::newRow("picture already shown") << "/p/photo.jpg" << Action::None;
+    QTest::newRow("jpeg") << "/p/photo.jpeg" << Action::None;
+    QTest::newRow("archive") << "/a/archive.zip" << Action::Shell;
+    QTest::newRow("no extension") << "/a/README" << Action::Shell;
+    QTest::newRow("dot in folder only") << "/a.mp3/README" << Action::Shell;
+}
+
+void TestOpenByType::fileListTable() {
+    QFETCH(QString, path);
+    QFETCH(Action, action);
+    QCOMPARE(OpenByType::forFileList(path), action);
+}
+
+void TestOpenByType::searchWindowTable_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Action>("action");
+    QTest::newRow("README does nothing") << "/a/README" << Action::None;
+    QTest::newRow("htm goes to the desktop") << "/w/page.htm" << Action::Shell;
+    QTest::newRow("html") << "/w/page.html" << Action::WebPage;
+    QTest::newRow("tiff opens in the viewer") << "/p/photo.tiff" << Action::Picture;
+    QTest::newRow("tif goes to the desktop") << "/p/photo.tif" << Action::Shell;
+    QTest::newRow("flac") << "/m/song.flac" << Action::Media;
+    QTest::newRow("fla goes to the desktop") << "/m/song.fla" << Action::Shell;
+    QTest::newRow("mpeg goes to the desktop") << "/v/film.mpeg" << Action::Shell;
+    QTest::newRow("text") << "/t/notes.TXT" << Action::Text;
+}
+
+void TestOpenByType::searchWindowTable() {
+    QFETCH(QString, path);
+    QFETCH(Action, action);
+    QCOMPARE(OpenByType::forSearchWindow(path), action);
+}
+
+void TestOpenByType::doubleClickPlaysMediaFromOutsideThePlaylist() {
+    QTemporaryDir dir;
+    Dialogs::setResponder([](const Dialogs::Request& r) { return Dialogs::Answer{true, r.initial}; });
+    QTemporaryDir music;
+    {
+        QFile wave(music.filePath("song.wav"));
+        QVERIFY(wave.open(QIODevice::WriteOnly));
+        wave.write(silentWave());
+    }
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.choosePanel(PanelId::About);
+    FilePanel* files = w.filePanel();
+    QVERIFY(files->openFolder(music.path()));
+    QTRY_COMPARE(files->fileModel()->rowCount(), 1);
+    FileListView* view = files->fileView();
+    const QRect row = view->visualRect(files->fileModel()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row.center());
+
+    MediaPlayerPanel* player = qobject_cast<MediaPlayerPanel*>(w.panel(PanelId::MediaPlayer));
+    QTRY_COMPARE(player->player().currentFile(), music.filePath("song.wav"));
+    QCOMPARE(w.pageIndex(), int(PanelId::MediaPlayer));
+    QCOMPARE(player->player().currentIndex(), -1);
+    QCOMPARE(player->playlist().fileCount(), 0);
+    Dialogs::setResponder({});
+}
+
+QTEST_MAIN(TestOpenByType)
+#include "test_open_by_type.moc"

@@ -201,14 +201,14 @@ void TestFileModels::folderReader() {
     QList<QByteArray> raw;
     QVERIFY(FolderReader::files(d, FileMask(), {}, names, nullptr, &raw));
     QCOMPARE(names,
-             (QStringList{"A.mp3", QStringLiteral("bad\uFFFD.txt"), "b.txt", "c", "name with space.txt"}));
-    QCOMPARE(raw, (QList<QByteArray>{{}, "bad\xff.txt", {}, {}, {}}));
+             (QStringList{"A.mp3", "b.txt", QStringLiteral("bad\uFFFD.txt"), "c", "name with space.txt"}));
+    QCOMPARE(raw, (QList<QByteArray>{{}, {}, "bad\xff.txt", {}, {}}));
     FileListModel model;
     model.setFolder(d);
     model.rereadNow();
-    QCOMPARE(model.rawPath(1), QFile::encodeName(d) + "/bad\xff.txt");
-    QCOMPARE(model.rawPath(2), QFile::encodeName(d) + "/b.txt");
-    QCOMPARE(RawPath::fromUrl(RawPath::toUrl(model.rawPath(1))), model.rawPath(1));
+    QCOMPARE(model.rawPath(2), QFile::encodeName(d) + "/bad\xff.txt");
+    QCOMPARE(model.rawPath(1), QFile::encodeName(d) + "/b.txt");
+    QCOMPARE(RawPath::fromUrl(RawPath::toUrl(model.rawPath(2))), model.rawPath(2));
     QVERIFY(FolderReader::files(d, FileMask(QStringLiteral("*.")), {true}, names));
     QCOMPARE(names, (QStringList{".hidden", "c"}));
     QVERIFY(FolderReader::folders(d, false, names));

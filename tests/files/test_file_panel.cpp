@@ -8,6 +8,7 @@
 #include "files/searchwindow.h"
 #include "ui/dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -469,6 +470,7 @@ void TestFilePanel::namesThatAreNotText() {
     // The Search window lists it too, and copies the real file.
     FilePanel::setFolderChooser(
         [this](QWidget*, const QString&) { return dir_->path() + QStringLiteral("/Target"); });
+    search_->show();
     search_->setPath(dir_->path());
     search_->go();
     QCOMPARE(search_->countText(), QStringLiteral("Files: 5   Folders: 2   Total: 7"));
@@ -487,6 +489,8 @@ void TestFilePanel::namesThatAreNotText() {
 
     // Delete with the mouse and the Del key sends the real file to the trash.
     clickRow(shown);
+    if (QTest::currentTestFailed())
+        return;
     QTest::keyClick(panel_->fileView(), Qt::Key_Delete);
     QVERIFY(boxes.shown.last().startsWith(QStringLiteral("Are you sure you want to delete this file?")));
     QVERIFY(::lstat(bad.constData(), &st) != 0);
@@ -512,11 +516,17 @@ void TestFilePanel::renameRefusesDotNames() {
     // A file "..." renamed to ".." once landed two folders up.
     Boxes boxes;
     write(dir_->path() + QStringLiteral("/Music/Rock/..."), "dots");
+    for (QAction* action : panel_->findChildren<QAction*>())
+        if (action->text() == QLatin1String("Display hidden files"))
+            action->setChecked(true);
+    waitRead();
     panel_->openFolder(dir_->path() + QStringLiteral("/Music/Rock"));
     waitRead();
     auto* box = panel_->findChild<QLineEdit*>(QStringLiteral("Edit1"));
     for (const QString& name : {QStringLiteral(".."), QStringLiteral("."), QStringLiteral("../x")}) {
         clickRow(QStringLiteral("..."));
+        if (QTest::currentTestFailed())
+            return;
         box->setText(name);
         panel_->renameCurrentFile();
         QVERIFY2(boxes.shown.last().startsWith(QStringLiteral("Could not rename")),
@@ -545,6 +555,8 @@ void TestFilePanel::copyingAFifoSkipsIt() {
             [fifo] { ::close(::open(fifo.constData(), O_WRONLY | O_NONBLOCK)); });
     release.start(30000);
     clickRow(QStringLiteral("pipe"));
+    if (QTest::currentTestFailed())
+        return;
     panel_->copyOrMoveSelectedTo(false);
     QVERIFY(release.isActive());
     QVERIFY2(boxes.shown.last().contains(QStringLiteral("Skipped 1 special file")),

@@ -6,6 +6,7 @@
 #include "files/model/filelistmodel.h"
 #include "files/model/searchlistmodel.h"
 #include "files/searchwindow.h"
+#include "platform/fileoperations.h"
 #include "ui/dialogs.h"
 
 #include <QAction>
@@ -116,6 +117,9 @@ void TestFilePanel::init() {
 }
 
 void TestFilePanel::cleanup() {
+    // QTemporaryDir cannot remove names that are not valid text; our own delete can.
+    for (QTemporaryDir* dir : {dir_, data_})
+        FileOperations::run({FileOperations::Kind::Remove, QFile::encodeName(dir->path()), {}});
     delete panel_;
     delete bench_;
     delete dir_;
@@ -506,10 +510,6 @@ void TestFilePanel::namesThatAreNotText() {
     QTest::keyClick(view, Qt::Key_Delete);
     QVERIFY(::lstat(badFolder.constData(), &st) != 0);
     QVERIFY(::lstat((QFile::encodeName(data_->path()) + "/Trash/files/\xfe folder").constData(), &st) == 0);
-    // QTemporaryDir cannot remove names that are not text.
-    ::unlink((folder + "/Target/\xff\xfe.bin").constData());
-    ::unlink((QFile::encodeName(data_->path()) + "/Trash/files/\xff\xfe.bin").constData());
-    ::rmdir((QFile::encodeName(data_->path()) + "/Trash/files/\xfe folder").constData());
 }
 
 void TestFilePanel::renameRefusesDotNames() {

@@ -68,17 +68,20 @@ bool makePath(const QByteArray& path, mode_t mode) {
     return ::mkdir(path.constData(), mode) == 0 || errno == EEXIST;
 }
 
-// A real folder (not a link to one) that belongs to us.
-bool ownFolder(const QByteArray& path) {
+// A folder that belongs to us; a link to one counts only where `followLinks` allows it.
+bool ownFolder(const QByteArray& path, bool followLinks) {
     struct stat st {};
-    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+    const int rc = followLinks ? ::stat(path.constData(), &st) : ::lstat(path.constData(), &st);
+    return rc == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
 }
 
-bool prepareTrash(const QByteArray& trash) {
+// The home trash may be the user's own link elsewhere; a top-directory trash must be real folders,
+// or another user could plant a link there.
+bool prepareTrash(const QByteArray& trash, bool followLinks) {
     for (const QByteArray& dir : {trash, trash + "/files", trash + "/info"}) {
         if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST)
             return false;
-        if (!ownFolder(dir))
+        if (!ownFolder(dir, followLinks))
             return false;
     }
     return true;
@@ -103,10 +106,10 @@ QByteArray topDirTrash(const QByteArray& top) {
     const QByteArray shared = child(top, ".Trash");
     struct stat st {};
     if (::lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) &&
-        prepareTrash(shared + '/' + uid))
+        prepareTrash(shared + '/' + uid, false))
         return shared + '/' + uid;
     const QByteArray own = child(top, ".Trash-" + uid);
-    return prepareTrash(own) ? own : QByteArray();
+    return prepareTrash(own, false) ? own : QByteArray();
 }
 
 struct Place {
@@ -120,7 +123,10 @@ Place placeFor(const QByteArray& item, dev_t dev) {
     struct stat st {};
     if (!home.isEmpty() && makePath(home, 0700) && ::stat(home.constData(), &st) == 0 && st.st_dev == dev) {
         const QByteArray trash = home + "/Trash";
-        return prepareTrash(trash) ? Place{trash, item} : Place{};
+        // The item must be renamed into it, so the trash has to be on the item's file system too.
+        if (prepareTrash(trash, true) && ::stat((trash + "/files").constData(), &st) == 0 && st.st_dev == dev)
+            return {trash, item};
+        return {};
     }
     const QByteArray top = topDirOf(parentOf(item), dev);
     const QByteArray trash = topDirTrash(top);

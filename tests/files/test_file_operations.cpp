@@ -386,6 +386,16 @@ void TestFileOperations::trashOnAnotherFileSystem() {
     const QByteArray top = "/dev/shm";
     const QByteArray own = top + "/.Trash-" + QByteArray::number(::getuid());
     const bool existed = QFileInfo::exists(QFile::decodeName(own));
+    if (!existed) {
+        // A link planted as the top-directory trash is never followed.
+        QTemporaryDir elsewhere;
+        QVERIFY(::symlink(QFile::encodeName(elsewhere.path()).constData(), own.constData()) == 0);
+        const Trash::Result planted = Trash::moveToTrash(raw(shm, "a.txt"));
+        ::unlink(own.constData());
+        QCOMPARE(int(planted.outcome), int(Trash::Outcome::NoTrash));
+        QCOMPARE(read(shm.filePath(QStringLiteral("a.txt"))), QByteArray("a"));
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+    }
     const Trash::Result r = Trash::moveToTrash(raw(shm, "a.txt"));
     QCOMPARE(int(r.outcome), int(Trash::Outcome::Trashed));
     QVERIFY2(r.trashedAs.startsWith(top + "/.Trash"), r.trashedAs.constData());
@@ -395,8 +405,9 @@ void TestFileOperations::trashOnAnotherFileSystem() {
     QVERIFY(read(infoPath).contains("\nPath=" + raw(shm, "a.txt").mid(top.size() + 1) + '\n'));
     QFile::remove(QFile::decodeName(r.trashedAs));
     QFile::remove(QFile::decodeName(infoPath));
-    if (!existed)
-        QDir(QFile::decodeName(own)).removeRecursively();
+    if (!existed) // only when empty: another run may be using it meanwhile
+        for (const QByteArray& folder : {own + "/files", own + "/info", own})
+            ::rmdir(folder.constData());
 }
 
 void TestFileOperations::execExpansion_data() {

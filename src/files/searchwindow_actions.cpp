@@ -126,6 +126,13 @@ void SearchWindow::openItem(int row) {
         return;
     const QString path = model_->itemPath(row);
     if (model_->item(row).folder) {
+        // The path label is text: a folder whose name is not valid text cannot be listed through it.
+        if (QFile::encodeName(path) != model_->rawItemPath(row)) {
+            Dialogs::error(this,
+                           QStringLiteral("The folder %1 cannot be opened here: its name is not valid text.")
+                               .arg(QDir::toNativeSeparators(path)));
+            return;
+        }
         setPath(path);
         go();
     } else if (wButton_->isChecked()) {

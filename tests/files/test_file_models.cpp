@@ -312,6 +312,10 @@ void TestFileModels::searchKeepsRealPaths() {
     const QString cut = (longFolder + QStringLiteral("/abc")).left(200);
     QCOMPARE(paths.value(cut),
              QFile::encodeName(dir.path() + QLatin1Char('/') + longFolder + QStringLiteral("/abc")));
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.item(row).caption == cut)
+            QCOMPARE(model.itemPath(row),
+                     dir.path() + QLatin1Char('/') + longFolder + QStringLiteral("/abc"));
     ::unlink((root + '/' + bad + "/a.bin").constData());
     ::rmdir((root + '/' + bad).constData());
 }

@@ -29,6 +29,9 @@ void SearchListModel::append(QList<SearchListing::Item> items) {
 QString SearchListModel::itemPath(int row) const {
     if (row < 0 || row >= items_.size())
         return QString();
+    // A cut caption does not name the item; its real path does.
+    if (!items_.at(row).rawPath.isEmpty())
+        return QFile::decodeName(rawItemPath(row));
     return base_.endsWith(QLatin1Char('/')) ? base_ + items_.at(row).caption
                                             : base_ + QLatin1Char('/') + items_.at(row).caption;
 }

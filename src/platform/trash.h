@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// The desktop's trash as the freedesktop trash specification describes it: the home trash under
+// The desktop's trash by the freedesktop.org Trash standard: the home trash under
 // $XDG_DATA_HOME, or a top-directory trash (.Trash/$uid or .Trash-$uid) on other file systems. Paths
 // are the raw bytes of the file system, so names that are not valid text are trashed too. Blocking
 // file-system calls: keep them off the UI thread when the item may be large or remote.

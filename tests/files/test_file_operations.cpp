@@ -401,7 +401,7 @@ void TestFileOperations::trashOnAnotherFileSystem() {
     QVERIFY2(r.trashedAs.startsWith(top + "/.Trash"), r.trashedAs.constData());
     const QByteArray trash = r.trashedAs.left(r.trashedAs.indexOf("/files/"));
     const QByteArray infoPath = trash + "/info/" + r.trashedAs.mid(trash.size() + 7) + ".trashinfo";
-    // Relative to the top directory, as the trash specification asks there.
+    // Relative to the top directory, as the freedesktop.org Trash standard asks there.
     QVERIFY(read(infoPath).contains("\nPath=" + raw(shm, "a.txt").mid(top.size() + 1) + '\n'));
     QFile::remove(QFile::decodeName(r.trashedAs));
     QFile::remove(QFile::decodeName(infoPath));

@@ -2,19 +2,18 @@
 
 #include "ui/dialogs.h"
 
-#include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QProgressDialog>
 #include <QTimer>
 
 namespace FileOperationRunner {
 
 namespace {
-constexpr int kShowAfterMs = 400;
-}
 
-QList<FileOperations::Result> run(QWidget* parent, const QList<FileOperations::Request>& requests) {
+constexpr int kShowAfterMs = 400;
+constexpr int kSkippedListed = 20;
+
+QList<FileOperations::Result> execute(QWidget* parent, const QList<FileOperations::Request>& requests) {
     if (requests.isEmpty())
         return {};
     FileOperations::Job job(requests);
@@ -30,7 +29,7 @@ QList<FileOperations::Result> run(QWidget* parent, const QList<FileOperations::R
     QEventLoop loop;
     QObject::connect(&job, &FileOperations::Job::progress, &progress,
                      [&progress](qint64 done, qint64 total, const QString& file) {
-                         progress.setLabelText(QDir::toNativeSeparators(file));
+                         progress.setLabelText(file);
                          progress.setValue(total > 0 ? int(done * 1000 / total) : 0);
                      });
     QObject::connect(&progress, &QProgressDialog::canceled, &job, &FileOperations::Job::cancel);
@@ -44,56 +43,82 @@ QList<FileOperations::Result> run(QWidget* parent, const QList<FileOperations::R
     if (!job.isFinished())
         loop.exec();
     progress.hide();
-    QStringList errors;
-    for (const FileOperations::Result& r : job.results())
-        if (!r.ok && !r.cancelled && !r.error.isEmpty())
-            errors << r.error;
-    if (!errors.isEmpty())
-        Dialogs::error(parent, errors.join(QStringLiteral("\n\n")));
     return job.results();
 }
 
-QList<FileOperations::Result> intoFolder(QWidget* parent, FileOperations::Kind kind, const QStringList& paths,
-                                         const QString& folder) {
+QString skippedText(const QList<FileOperations::Result>& results) {
+    QStringList names;
+    for (const FileOperations::Result& r : results)
+        for (const QByteArray& path : r.skipped)
+            names << FileOperations::displayPath(path);
+    if (names.isEmpty())
+        return {};
+    const qsizetype count = names.size();
+    if (count > kSkippedListed) {
+        names = names.mid(0, kSkippedListed);
+        names << QStringLiteral("... and %1 more").arg(count - kSkippedListed);
+    }
+    return QStringLiteral("Skipped %1 special file(s) (FIFOs, sockets or devices); they were not copied and "
+                          "stay where they are:\n%2")
+        .arg(count)
+        .arg(names.join(QLatin1Char('\n')));
+}
+
+void report(QWidget* parent, const QList<FileOperations::Result>& results, QStringList errors = {}) {
+    for (const FileOperations::Result& r : results)
+        if (!r.ok && !r.cancelled && !r.noTrash && !r.error.isEmpty())
+            errors << r.error;
+    const QString skipped = skippedText(results);
+    if (!skipped.isEmpty())
+        errors << skipped;
+    if (!errors.isEmpty())
+        Dialogs::error(parent, errors.join(QStringLiteral("\n\n")));
+}
+
+} // namespace
+
+QList<FileOperations::Result> run(QWidget* parent, const QList<FileOperations::Request>& requests) {
+    const QList<FileOperations::Result> results = execute(parent, requests);
+    report(parent, results);
+    return results;
+}
+
+QList<FileOperations::Result> intoFolder(QWidget* parent, FileOperations::Kind kind,
+                                         const QList<QByteArray>& paths, const QByteArray& folder) {
     QList<FileOperations::Request> requests;
-    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    for (const QString& path : paths)
-        requests.append({kind, path, base + QFileInfo(path).fileName()});
+    const QByteArray base = folder.endsWith('/') ? folder : folder + '/';
+    for (const QByteArray& path : paths) {
+        QByteArray source = path;
+        while (source.size() > 1 && source.endsWith('/'))
+            source.chop(1);
+        requests.append({kind, source, base + source.mid(source.lastIndexOf('/') + 1)});
+    }
     return run(parent, requests);
 }
 
-int deleteToTrash(QWidget* parent, const QStringList& paths) {
-    int deleted = 0;
-    QStringList errors;
-    int permanent = -1; // not asked yet
-    for (const QString& path : paths) {
-        QString error;
-        switch (FileOperations::moveToTrash(path, &error)) {
-        case FileOperations::TrashResult::Trashed:
-            ++deleted;
-            break;
-        case FileOperations::TrashResult::Failed:
-            errors << error;
-            break;
-        case FileOperations::TrashResult::NoTrash:
-            if (permanent < 0)
-                permanent =
-                    Dialogs::confirm(
-                        parent,
-                        QStringLiteral("%1\nDelete it permanently? It cannot be restored.").arg(error))
-                        ? 1
-                        : 0;
-            if (permanent == 1) {
-                if (FileOperations::removePermanently(path, &error))
-                    ++deleted;
-                else
-                    errors << error;
-            }
-            break;
+int deleteToTrash(QWidget* parent, const QList<QByteArray>& paths) {
+    QList<FileOperations::Request> requests;
+    for (const QByteArray& path : paths)
+        requests.append({FileOperations::Kind::Trash, path, {}});
+    QList<FileOperations::Result> results = execute(parent, requests);
+    QList<FileOperations::Request> permanent;
+    QString noTrashError;
+    for (const FileOperations::Result& r : results)
+        if (r.noTrash) {
+            permanent.append({FileOperations::Kind::Remove, r.source, {}});
+            if (noTrashError.isEmpty())
+                noTrashError = r.error;
         }
-    }
-    if (!errors.isEmpty())
-        Dialogs::error(parent, errors.join(QLatin1Char('\n')));
+    // Asked once for the whole batch, naming the first item without a trash.
+    if (!permanent.isEmpty() &&
+        Dialogs::confirm(parent, QStringLiteral("%1\nDelete %2 item(s) permanently? They cannot be restored.")
+                                     .arg(noTrashError)
+                                     .arg(permanent.size())))
+        results += execute(parent, permanent);
+    report(parent, results);
+    int deleted = 0;
+    for (const FileOperations::Result& r : results)
+        deleted += r.ok ? 1 : 0;
     return deleted;
 }
 

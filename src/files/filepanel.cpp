@@ -208,6 +208,20 @@ QString FilePanel::currentFile() const {
     return model_->path(current.row());
 }
 
+QByteArray FilePanel::currentRawFile() const {
+    const QModelIndex current = fileView_->currentIndex();
+    if (!current.isValid() || !fileView_->selectionModel()->isSelected(current))
+        return QByteArray();
+    return model_->rawPath(current.row());
+}
+
+QList<QByteArray> FilePanel::selectedRawPaths() const {
+    QList<QByteArray> paths;
+    for (int row : fileView_->selectedRowsInOrder())
+        paths.append(model_->rawPath(row));
+    return paths;
+}
+
 QStringList FilePanel::selectedNames() const {
     QStringList names;
     for (int row : fileView_->selectedRowsInOrder())

@@ -51,6 +51,9 @@ public:
     QString currentFile() const;
     QStringList selectedNames() const;
     QStringList selectedPaths() const;
+    // The real paths on disk of the current file and the selection, for file operations.
+    QByteArray currentRawFile() const;
+    QList<QByteArray> selectedRawPaths() const;
     void refresh();
     bool openWithDefaultProgram() const;
     // "Hide files info" (`NoHint`): no hover line in the status line.
@@ -75,7 +78,7 @@ public:
     void renameFolder();
     void createFolder();
     void deleteFolder();
-    void dropFiles(const QStringList& paths, const QString& target, bool fromSearch, bool hitEntry);
+    void dropFiles(const QList<QByteArray>& paths, const QString& target, bool fromSearch, bool hitEntry);
     bool moveMode() const { return moveMode_; }
     void setMoveMode(bool move);
 

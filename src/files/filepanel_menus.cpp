@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -154,11 +155,11 @@ void FilePanel::setMoveMode(bool move) {
 }
 
 void FilePanel::deleteSelectedFiles() {
-    const QStringList paths = selectedPaths();
-    const QString file = currentFile();
+    const QList<QByteArray> paths = selectedRawPaths();
+    const QByteArray file = currentRawFile();
     if (paths.size() == 1 && !file.isEmpty()) {
         if (!Dialogs::confirm(this, QStringLiteral("Are you sure you want to delete this file?\n") +
-                                        QDir::toNativeSeparators(file)))
+                                        FileOperations::displayPath(file)))
             return;
         FileOperationRunner::deleteToTrash(this, {file});
     } else if (paths.size() > 1) {
@@ -173,7 +174,7 @@ void FilePanel::deleteSelectedFiles() {
 }
 
 void FilePanel::copyOrMoveSelectedTo(bool move) {
-    const QStringList paths = selectedPaths();
+    const QList<QByteArray> paths = selectedRawPaths();
     const QString start = QFileInfo(copyMoveTarget_).isDir() ? copyMoveTarget_ : QString();
     const QString target = chooseFolder(start);
     if (target.isEmpty())
@@ -184,7 +185,7 @@ void FilePanel::copyOrMoveSelectedTo(bool move) {
     if (!Dialogs::confirm(this, question + QDir::toNativeSeparators(target)))
         return;
     FileOperationRunner::intoFolder(this, move ? FileOperations::Kind::Move : FileOperations::Kind::Copy,
-                                    paths, target);
+                                    paths, QFile::encodeName(target));
     refresh();
 }
 
@@ -194,12 +195,17 @@ void FilePanel::renameCurrentFile() {
         Q_EMIT renamerRequested(paths);
         return;
     }
-    const QString file = currentFile();
+    const QByteArray file = currentRawFile();
     const QString text = renameBox_->text();
     if (paths.size() != 1 || file.isEmpty() || text.isEmpty() || text == QLatin1String(" "))
         return;
-    const QString target = pathOf(text);
-    FileOperationRunner::run(this, {{FileOperations::Kind::Rename, file, target}});
+    // The box holds a name: "..", "." or a path would move the file into another folder.
+    if (const QString problem = FileOperations::nameProblem(text); !problem.isEmpty()) {
+        Dialogs::error(
+            this, QStringLiteral("Could not rename %1.\n%2").arg(FileOperations::displayPath(file), problem));
+        return;
+    }
+    FileOperationRunner::run(this, {{FileOperations::Kind::Rename, file, QFile::encodeName(pathOf(text))}});
     refresh();
 }
 
@@ -210,18 +216,18 @@ void FilePanel::renameFolder() {
     QString result = QDir::toNativeSeparators(old);
     if (!Dialogs::input(this, QStringLiteral("Rename directory"), QStringLiteral("Enter new name:"), result))
         return;
-    result = QDir::fromNativeSeparators(result);
+    result = QDir::cleanPath(QDir::fromNativeSeparators(result));
     if (result.isEmpty() || QDir::cleanPath(result) == QDir::cleanPath(old))
         return;
     // A bare name stays beside the old folder.
     if (QDir::isRelativePath(result))
         result = QFileInfo(old).absolutePath() + QLatin1Char('/') + result;
-    const QList<FileOperations::Result> done =
-        FileOperationRunner::run(this, {{FileOperations::Kind::Rename, old, result}});
+    const QList<FileOperations::Result> done = FileOperationRunner::run(
+        this, {{FileOperations::Kind::Rename, QFile::encodeName(old), QFile::encodeName(result)}});
     if (!done.isEmpty() && done.first().ok) {
         if (old == folder_ || folder_.startsWith(old + QLatin1Char('/')))
             folder_.clear(); // the current folder is gone under its old name
-        openFolder(done.first().target);
+        openFolder(QFile::decodeName(done.first().target));
     }
     folderList_->showFolder(folder_, hidden_);
 }
@@ -231,6 +237,11 @@ void FilePanel::createFolder() {
     Dialogs::input(this, QStringLiteral("New directory"), QDir::toNativeSeparators(pathOf(QString())), name);
     if (name.isEmpty()) {
         Dialogs::information(this, QStringLiteral("Enter directory name"));
+        return;
+    }
+    if (const QString problem = FileOperations::nameProblem(name); !problem.isEmpty()) {
+        Dialogs::error(this, QStringLiteral("Error. For some reasons cant create directory") + name +
+                                 QLatin1Char('\n') + problem);
         return;
     }
     const QString path = pathOf(name);
@@ -253,14 +264,16 @@ void FilePanel::deleteFolder() {
     // Leave the folder first so that it is not in use.
     if (folder_ == target || folder_.startsWith(target + QLatin1Char('/')))
         openFolder(QFileInfo(target).absolutePath());
-    FileOperationRunner::deleteToTrash(this, {target});
+    FileOperationRunner::deleteToTrash(this, {QFile::encodeName(target)});
     folderList_->showFolder(folder_, hidden_);
 }
 
-void FilePanel::dropFiles(const QStringList& paths, const QString& target, bool fromSearch, bool hitEntry) {
+void FilePanel::dropFiles(const QList<QByteArray>& paths, const QString& target, bool fromSearch,
+                          bool hitEntry) {
     if (hitEntry && !target.isEmpty() && !paths.isEmpty())
-        FileOperationRunner::intoFolder(
-            this, moveMode_ ? FileOperations::Kind::Move : FileOperations::Kind::Copy, paths, target);
+        FileOperationRunner::intoFolder(this,
+                                        moveMode_ ? FileOperations::Kind::Move : FileOperations::Kind::Copy,
+                                        paths, QFile::encodeName(target));
     refresh();
     if (fromSearch && search_)
         search_->refresh();

@@ -2,6 +2,7 @@
 
 #include "files/draghintwindow.h"
 #include "files/model/folderreader.h"
+#include "files/model/rawpath.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -242,10 +243,10 @@ void FolderList::dropEvent(QDropEvent* event) {
         return;
     }
     const QListWidgetItem* it = itemAt(event->position().toPoint());
-    QStringList paths;
+    QList<QByteArray> paths;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+            paths.append(RawPath::fromUrl(url));
     const bool fromSearch = dragSource(event->mimeData()).startsWith(QLatin1String("search:"));
     event->setDropAction(Qt::CopyAction);
     event->accept();

@@ -28,7 +28,7 @@ Q_SIGNALS:
     void quickLookRequested(const QString& path, const QPoint& globalPos);
     void hovered(const QString& path);
     // Files dropped on the entry `target`; `fromSearch` when they came from the Search window's list.
-    void filesDropped(const QStringList& paths, const QString& target, bool fromSearch, bool hitEntry);
+    void filesDropped(const QList<QByteArray>& paths, const QString& target, bool fromSearch, bool hitEntry);
     void keyCommand(int key, Qt::KeyboardModifiers modifiers);
 
 protected:

@@ -72,7 +72,7 @@ PropertiesDialog::PropertiesDialog(const QString& path, QWidget* parent) : QDial
         cancel_ = std::make_shared<std::atomic_bool>(false);
         QPointer<QLabel> label(sizeLabel_);
         auto* thread = QThread::create([path, cancel = cancel_, label] {
-            const qint64 total = FileOperations::totalSize(path, cancel.get());
+            const qint64 total = FileOperations::totalSize(QFile::encodeName(path), cancel.get());
             if (*cancel)
                 return;
             // The label may be gone by then; the application object outlives both.

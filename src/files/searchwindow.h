@@ -44,7 +44,9 @@ public:
     SearchListModel* model() const { return model_; }
     QTreeView* view() const { return view_; }
     // Ticked or selected items, in list order.
+    QList<int> markedRows() const;
     QStringList markedPaths() const;
+    QList<QByteArray> markedRawPaths() const;
 
     void deleteMarked();
     void copyOrMoveMarked(bool move);

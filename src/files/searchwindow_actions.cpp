@@ -7,23 +7,38 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 
-QStringList SearchWindow::markedPaths() const {
-    QStringList paths;
+QList<int> SearchWindow::markedRows() const {
+    QList<int> rows;
     const QItemSelectionModel* selection = view_->selectionModel();
     for (int row = 0; row < model_->rowCount(); ++row)
         if (model_->isChecked(row) || selection->isRowSelected(row, {}))
-            paths.append(model_->itemPath(row));
+            rows.append(row);
+    return rows;
+}
+
+QStringList SearchWindow::markedPaths() const {
+    QStringList paths;
+    for (int row : markedRows())
+        paths.append(model_->itemPath(row));
+    return paths;
+}
+
+QList<QByteArray> SearchWindow::markedRawPaths() const {
+    QList<QByteArray> paths;
+    for (int row : markedRows())
+        paths.append(model_->rawItemPath(row));
     return paths;
 }
 
 void SearchWindow::deleteMarked() {
-    const QStringList paths = markedPaths();
+    const QList<QByteArray> paths = markedRawPaths();
     if (paths.isEmpty())
         return;
     if (!Dialogs::confirm(this, QStringLiteral("Are you sure you want to delete selected files?")))
@@ -33,14 +48,14 @@ void SearchWindow::deleteMarked() {
 }
 
 void SearchWindow::copyOrMoveMarked(bool move) {
-    const QStringList paths = markedPaths();
+    const QList<QByteArray> paths = markedRawPaths();
     if (paths.isEmpty())
         return;
     const QString target = FilePanel::chooseFolderFor(this, QString());
     if (target.isEmpty())
         return;
     FileOperationRunner::intoFolder(this, move ? FileOperations::Kind::Move : FileOperations::Kind::Copy,
-                                    paths, target);
+                                    paths, QFile::encodeName(target));
     refresh();
 }
 
@@ -54,8 +69,15 @@ void SearchWindow::renameCurrent() {
     const QString text = nameBox_->text();
     if (!current.isValid() || text.isEmpty() || text == QLatin1String(" "))
         return;
-    FileOperationRunner::run(this, {{FileOperations::Kind::Rename, model_->itemPath(current.row()),
-                                     path_ + QLatin1Char('/') + text}});
+    const QByteArray source = model_->rawItemPath(current.row());
+    if (const QString problem = FileOperations::nameProblem(text); !problem.isEmpty()) {
+        Dialogs::error(
+            this,
+            QStringLiteral("Could not rename %1.\n%2").arg(FileOperations::displayPath(source), problem));
+        return;
+    }
+    FileOperationRunner::run(
+        this, {{FileOperations::Kind::Rename, source, QFile::encodeName(path_ + QLatin1Char('/') + text)}});
     refresh();
 }
 
@@ -104,6 +126,13 @@ void SearchWindow::openItem(int row) {
         return;
     const QString path = model_->itemPath(row);
     if (model_->item(row).folder) {
+        // The path label is text: a folder whose name is not valid text cannot be listed through it.
+        if (QFile::encodeName(path) != model_->rawItemPath(row)) {
+            Dialogs::error(this,
+                           QStringLiteral("The folder %1 cannot be opened here: its name is not valid text.")
+                               .arg(QDir::toNativeSeparators(path)));
+            return;
+        }
         setPath(path);
         go();
     } else if (wButton_->isChecked()) {

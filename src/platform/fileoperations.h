@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -7,45 +8,54 @@
 #include <atomic>
 #include <functional>
 
-// Copy, move, rename and delete for the file manager. Nothing is ever overwritten: when the target
-// name is taken, the item gets a fresh name ("name (2).ext"). A move across file systems deletes the
-// source only after the copy is complete and closed. Failures carry the file and the reason.
+// Copy, move, rename, trash and delete for the file manager. Nothing is ever overwritten: when the
+// target name is taken, the item gets a fresh name ("name (2).ext"). A move across file systems
+// deletes the source only after the copy is complete and closed. Failures carry the file and the
+// reason. Paths are the raw bytes of the file system, so names that are not valid text work too.
 namespace FileOperations {
 
-enum class Kind { Copy, Move, Rename };
+enum class Kind {
+    Copy,
+    Move,
+    Rename,
+    Trash,  // into the desktop's trash; `target` unused
+    Remove, // permanently, only after the user's explicit Yes; `target` unused
+};
 
 struct Request {
     Kind kind = Kind::Copy;
-    QString source;
-    QString target; // the full path the item should get
+    QByteArray source;
+    QByteArray target; // the full path the item should get
 };
 
 struct Result {
     bool ok = false;
     bool cancelled = false;
-    QString source;
-    QString target; // where the item landed (a fresh name on collision)
-    QString error;  // "Could not copy "a.txt" to "/x": No space left on device"
+    bool noTrash = false; // Trash: the item exists but its file system offers no trash
+    QByteArray source;
+    QByteArray target; // where the item landed (a fresh name on collision)
+    QString error;     // "Could not copy "a.txt" to "/x": No space left on device"
+    // FIFOs, sockets and devices met while copying: never opened, left where they were.
+    QList<QByteArray> skipped;
 };
 
 // Reports bytes done of the whole batch and the file being worked on; may be called on a worker thread.
 using ProgressFn = std::function<void(qint64 done, qint64 total, const QString& file)>;
 
+// A raw path as text for messages (bytes that are not valid text show as replacement characters).
+QString displayPath(const QByteArray& path);
+
+// Why `name` cannot be the new name of an item (empty, ".", "..", or holding "/"); empty when it can.
+QString nameProblem(const QString& name);
+
 // `target` when it is free, otherwise the first free "name (N).ext" beside it.
-QString freshName(const QString& target);
+QByteArray freshName(const QByteArray& target);
 
 // One operation, synchronously; safe on a worker thread.
 Result run(const Request& request, const ProgressFn& progress = {}, const std::atomic_bool* cancel = nullptr);
 
 // Total bytes below a path (files counted once; links not followed).
-qint64 totalSize(const QString& path, const std::atomic_bool* cancel = nullptr);
-
-enum class TrashResult { Trashed, NoTrash, Failed };
-// Moves a file or folder into the desktop's trash. NoTrash: the item exists but this file system
-// offers no trash; the caller may ask before deleting permanently.
-TrashResult moveToTrash(const QString& path, QString* error = nullptr);
-// Deletes permanently (a folder with everything in it). Only after the user's explicit Yes.
-bool removePermanently(const QString& path, QString* error = nullptr);
+qint64 totalSize(const QByteArray& path, const std::atomic_bool* cancel = nullptr);
 
 // Runs a batch of requests off the UI thread, one after the other. Signals arrive on the thread
 // that created the job.

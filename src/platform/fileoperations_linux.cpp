@@ -1,8 +1,9 @@
 #include "platform/fileoperations.h"
 
+#include "platform/trash.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
@@ -26,8 +27,8 @@ QString reason(int err) {
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-QString quoted(const QString& path) {
-    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+QString quoted(const QByteArray& path) {
+    return QLatin1Char('"') + displayPath(path) + QLatin1Char('"');
 }
 
 bool exists(const QByteArray& path) {
@@ -35,18 +36,44 @@ bool exists(const QByteArray& path) {
     return ::lstat(path.constData(), &st) == 0;
 }
 
-QString numbered(const QString& target, int n) {
-    const QFileInfo info(target);
-    const QString dir = info.path();
-    const QString name = info.fileName();
-    // A leading dot marks a hidden name, not an extension.
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? name.left(dot) : name;
-    const QString ext = dot > 0 ? name.mid(dot) : QString();
-    return dir + QLatin1Char('/') + QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(ext);
+QByteArray child(const QByteArray& folder, const QByteArray& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
-// Rename that refuses to replace an existing target (EEXIST), also where renameat2 is missing.
+QByteArray parentOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray lastName(const QByteArray& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Resolves "." and ".." and doubled slashes of an absolute path, byte by byte.
+QByteArray cleanPath(const QByteArray& path) {
+    QList<QByteArray> parts;
+    for (const QByteArray& part : path.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    return '/' + parts.join('/');
+}
+
+QByteArray numbered(const QByteArray& target, int n) {
+    const QByteArray name = lastName(target);
+    // A leading dot marks a hidden name, not an extension.
+    const qsizetype dot = name.lastIndexOf('.');
+    const QByteArray base = dot > 0 ? name.left(dot) : name;
+    const QByteArray ext = dot > 0 ? name.mid(dot) : QByteArray();
+    return child(parentOf(target), base + " (" + QByteArray::number(n) + ')' + ext);
+}
+
 // The names in a folder, without "." and ".."; nullopt when it cannot be read (errno says why).
 std::optional<QList<QByteArray>> namesIn(const QByteArray& folder) {
     DIR* dir = ::opendir(folder.constData());
@@ -63,6 +90,7 @@ std::optional<QList<QByteArray>> namesIn(const QByteArray& folder) {
     return names;
 }
 
+// Rename that refuses to replace an existing target (EEXIST), also where renameat2 is missing.
 int renameNoReplace(const QByteArray& from, const QByteArray& to) {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
@@ -80,6 +108,7 @@ struct Copier {
     qint64 done = 0;
     QString error;
     bool cancelled = false;
+    QList<QByteArray> skipped;
 
     bool stop() {
         if (cancel && cancel->load(std::memory_order_relaxed))
@@ -87,19 +116,26 @@ struct Copier {
         return cancelled;
     }
 
-    bool fail(const QString& what, const QString& path, int err) {
+    bool fail(const QString& what, const QByteArray& path, int err) {
         error = QStringLiteral("%1 %2: %3").arg(what, quoted(path), reason(err));
         return false;
     }
 
     // Copies one regular file into a target that must not exist yet (O_EXCL).
-    bool copyFile(const QString& source, const QString& target, mode_t mode, int& existsErr) {
+    bool copyFile(const QByteArray& source, const QByteArray& target, int& existsErr) {
         existsErr = 0;
-        const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+        // Non-blocking, so that a FIFO swapped in meanwhile cannot hang the open.
+        const int in = ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (in < 0)
             return fail(QStringLiteral("Could not read"), source, errno);
-        const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                               mode & 07777);
+        struct stat st {};
+        if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(in);
+            skipped.append(source);
+            return true;
+        }
+        const int out =
+            ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
         if (out < 0) {
             const int err = errno;
             ::close(in);
@@ -138,7 +174,7 @@ struct Copier {
             }
             done += n;
             if (progress)
-                progress(done, total, source);
+                progress(done, total, displayPath(source));
         }
         if (ok && ::fsync(out) != 0 && errno != EINVAL)
             ok = fail(QStringLiteral("Could not write"), target, errno);
@@ -146,33 +182,30 @@ struct Copier {
             ok = fail(QStringLiteral("Could not write"), target, errno);
         ::close(in);
         if (!ok) {
-            ::unlink(QFile::encodeName(target).constData()); // only our own partial copy
+            ::unlink(target.constData()); // only our own partial copy
             return false;
         }
-        struct stat st {};
-        if (::stat(QFile::encodeName(source).constData(), &st) == 0) {
-            const timespec times[2] = {st.st_atim, st.st_mtim};
-            ::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0);
-        }
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ::utimensat(AT_FDCWD, target.constData(), times, 0);
         return true;
     }
 
-    // Copies `source` (file, link or folder tree) to `target`; `target` must be free.
-    bool copyItem(const QString& source, const QString& target, int& existsErr) {
+    // Copies `source` (file, link or folder tree) to `target`; `target` must be free. Special files
+    // are skipped by name.
+    bool copyItem(const QByteArray& source, const QByteArray& target, int& existsErr) {
         existsErr = 0;
         if (stop())
             return false;
-        const QByteArray src = QFile::encodeName(source);
         struct stat st {};
-        if (::lstat(src.constData(), &st) != 0)
+        if (::lstat(source.constData(), &st) != 0)
             return fail(QStringLiteral("Could not read"), source, errno);
         if (S_ISLNK(st.st_mode)) {
             char buf[4096];
-            const ssize_t n = ::readlink(src.constData(), buf, sizeof buf - 1);
+            const ssize_t n = ::readlink(source.constData(), buf, sizeof buf - 1);
             if (n < 0)
                 return fail(QStringLiteral("Could not read"), source, errno);
             buf[n] = 0;
-            if (::symlink(buf, QFile::encodeName(target).constData()) != 0) {
+            if (::symlink(buf, target.constData()) != 0) {
                 if (errno == EEXIST) {
                     existsErr = EEXIST;
                     return false;
@@ -182,26 +215,29 @@ struct Copier {
             return true;
         }
         if (S_ISDIR(st.st_mode)) {
-            if (::mkdir(QFile::encodeName(target).constData(), (st.st_mode & 07777) | S_IRWXU) != 0) {
+            if (::mkdir(target.constData(), (st.st_mode & 07777) | S_IRWXU) != 0) {
                 if (errno == EEXIST) {
                     existsErr = EEXIST;
                     return false;
                 }
                 return fail(QStringLiteral("Could not create"), target, errno);
             }
-            const std::optional<QList<QByteArray>> names = namesIn(src);
+            const std::optional<QList<QByteArray>> names = namesIn(source);
             if (!names)
                 return fail(QStringLiteral("Could not read"), source, errno);
             for (const QByteArray& n : *names) {
                 int dummy = 0;
-                const QString name = QFile::decodeName(n);
-                if (!copyItem(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name, dummy))
+                if (!copyItem(child(source, n), child(target, n), dummy))
                     return false;
             }
-            ::chmod(QFile::encodeName(target).constData(), st.st_mode & 07777);
+            ::chmod(target.constData(), st.st_mode & 07777);
             return true;
         }
-        return copyFile(source, target, st.st_mode, existsErr);
+        if (!S_ISREG(st.st_mode)) {
+            skipped.append(source);
+            return true;
+        }
+        return copyFile(source, target, existsErr);
     }
 };
 
@@ -215,38 +251,54 @@ qint64 sizeBelow(const QByteArray& path, const std::atomic_bool* cancel) {
     for (const QByteArray& n : namesIn(path).value_or(QList<QByteArray>())) {
         if (cancel && cancel->load(std::memory_order_relaxed))
             break;
-        sum += sizeBelow(path + '/' + n, cancel);
+        sum += sizeBelow(child(path, n), cancel);
     }
     return sum;
 }
 
-bool removeTree(const QByteArray& path, QString* error) {
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0) {
-        if (error)
-            *error =
-                QStringLiteral("Could not delete %1: %2").arg(quoted(QFile::decodeName(path)), reason(errno));
+// Deletes a tree except the items in `keep` and the folders that hold them.
+struct Remover {
+    const QList<QByteArray>& keep;
+    QString error;
+
+    bool fail(const QByteArray& path, int err) {
+        error = QStringLiteral("Could not delete %1: %2").arg(quoted(path), reason(err));
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
-        const std::optional<QList<QByteArray>> names = namesIn(path);
-        if (!names) {
-            if (error)
-                *error = QStringLiteral("Could not delete %1: %2")
-                             .arg(quoted(QFile::decodeName(path)), reason(errno));
-            return false;
-        }
-        for (const QByteArray& n : *names)
-            if (!removeTree(path + '/' + n, error))
-                return false;
-        if (::rmdir(path.constData()) == 0)
+
+    // `kept` tells whether something below `path` stayed.
+    bool remove(const QByteArray& path, bool& kept) {
+        if (keep.contains(path)) {
+            kept = true;
             return true;
-    } else if (::unlink(path.constData()) == 0) {
-        return true;
+        }
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0)
+            return fail(path, errno);
+        if (!S_ISDIR(st.st_mode))
+            return ::unlink(path.constData()) == 0 || fail(path, errno);
+        const std::optional<QList<QByteArray>> names = namesIn(path);
+        if (!names)
+            return fail(path, errno);
+        bool keptBelow = false;
+        for (const QByteArray& n : *names)
+            if (!remove(child(path, n), keptBelow))
+                return false;
+        if (keptBelow) {
+            kept = true;
+            return true;
+        }
+        return ::rmdir(path.constData()) == 0 || fail(path, errno);
     }
+};
+
+bool removeTree(const QByteArray& path, QString* error, const QList<QByteArray>& keep = {}) {
+    Remover remover{keep, {}};
+    bool kept = false;
+    if (remover.remove(path, kept))
+        return true;
     if (error)
-        *error =
-            QStringLiteral("Could not delete %1: %2").arg(quoted(QFile::decodeName(path)), reason(errno));
+        *error = remover.error;
     return false;
 }
 
@@ -258,27 +310,61 @@ QString verb(Kind kind) {
         return QStringLiteral("move");
     case Kind::Rename:
         return QStringLiteral("rename");
+    case Kind::Trash:
+    case Kind::Remove:
+        return QStringLiteral("delete");
     }
     return {};
 }
 
+Result trashOrRemove(const Request& request) {
+    Result result;
+    result.source = request.source;
+    if (request.kind == Kind::Remove) {
+        result.ok = removeTree(request.source, &result.error);
+        return result;
+    }
+    const Trash::Result trashed = Trash::moveToTrash(request.source);
+    result.ok = trashed.outcome == Trash::Outcome::Trashed;
+    result.noTrash = trashed.outcome == Trash::Outcome::NoTrash;
+    result.target = trashed.trashedAs;
+    result.error = trashed.error;
+    return result;
+}
+
 } // namespace
 
-QString freshName(const QString& target) {
-    if (!exists(QFile::encodeName(target)))
+QString displayPath(const QByteArray& path) {
+    return QDir::toNativeSeparators(QFile::decodeName(path));
+}
+
+QString nameProblem(const QString& name) {
+    if (name.isEmpty())
+        return QStringLiteral("The name is empty.");
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("\"%1\" cannot be used as a name.").arg(name);
+    if (name.contains(QLatin1Char('/')))
+        return QStringLiteral("A name cannot contain \"/\": %1").arg(name);
+    return {};
+}
+
+QByteArray freshName(const QByteArray& target) {
+    if (!exists(target))
         return target;
     for (int n = 2;; ++n) {
-        const QString candidate = numbered(target, n);
-        if (!exists(QFile::encodeName(candidate)))
+        const QByteArray candidate = numbered(target, n);
+        if (!exists(candidate))
             return candidate;
     }
 }
 
-qint64 totalSize(const QString& path, const std::atomic_bool* cancel) {
-    return sizeBelow(QFile::encodeName(path), cancel);
+qint64 totalSize(const QByteArray& path, const std::atomic_bool* cancel) {
+    return sizeBelow(path, cancel);
 }
 
 Result run(const Request& request, const ProgressFn& progress, const std::atomic_bool* cancel) {
+    if (request.kind == Kind::Trash || request.kind == Kind::Remove)
+        return trashOrRemove(request);
     Result result;
     result.source = request.source;
     const auto failWith = [&](const QString& detail) {
@@ -286,33 +372,37 @@ Result run(const Request& request, const ProgressFn& progress, const std::atomic
                            .arg(verb(request.kind), quoted(request.source), quoted(request.target), detail);
         return result;
     };
-    const QByteArray src = QFile::encodeName(request.source);
+    const QByteArray& src = request.source;
     struct stat st {};
-    if (request.source.isEmpty() || ::lstat(src.constData(), &st) != 0)
+    if (src.isEmpty() || ::lstat(src.constData(), &st) != 0)
         return failWith(QStringLiteral("The file does not exist: %1").arg(reason(errno ? errno : ENOENT)));
-    const QString absTarget =
-        QDir::cleanPath(QDir(QFileInfo(request.source).path()).absoluteFilePath(request.target));
-    if (QDir::cleanPath(request.source) == absTarget && request.kind != Kind::Copy) {
+    const QByteArray& target = request.target;
+    // "." or ".." as the new name would put the item into another folder.
+    if (const QString problem = nameProblem(QFile::decodeName(lastName(target))); !problem.isEmpty())
+        return failWith(problem);
+    const QByteArray cleanSource =
+        cleanPath(src.startsWith('/') ? src : child(QFile::encodeName(QDir::currentPath()), src));
+    const QByteArray absTarget =
+        cleanPath(target.startsWith('/') ? target : child(parentOf(cleanSource), target));
+    if (cleanSource == absTarget && request.kind != Kind::Copy) {
         result.ok = true; // renaming to its own name changes nothing
         result.target = absTarget;
         return result;
     }
-    if (S_ISDIR(st.st_mode) &&
-        (absTarget + QLatin1Char('/')).startsWith(QDir::cleanPath(request.source) + QLatin1Char('/')))
+    if (S_ISDIR(st.st_mode) && (absTarget + '/').startsWith(cleanSource + '/'))
         return failWith(QStringLiteral("A folder cannot be put inside itself."));
 
-    Copier copier{progress, cancel, 0, 0, {}, false};
+    Copier copier{progress, cancel, 0, 0, {}, false, {}};
     if (progress)
         copier.total = sizeBelow(src, cancel);
 
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const QString target = freshName(absTarget);
-        const QByteArray dst = QFile::encodeName(target);
+        const QByteArray dst = freshName(absTarget);
         if (request.kind != Kind::Copy) {
             const int err = renameNoReplace(src, dst);
             if (err == 0) {
                 result.ok = true;
-                result.target = target;
+                result.target = dst;
                 return result;
             }
             if (err == EEXIST || err == ENOTEMPTY)
@@ -321,14 +411,17 @@ Result run(const Request& request, const ProgressFn& progress, const std::atomic
                 return failWith(reason(err));
         }
         int existsErr = 0;
-        if (copier.copyItem(request.source, target, existsErr)) {
-            result.target = target;
+        copier.skipped.clear();
+        if (copier.copyItem(src, dst, existsErr)) {
+            result.target = dst;
+            result.skipped = copier.skipped;
             if (request.kind != Kind::Copy) {
-                // The copy is complete and closed: only now the source may go.
+                // The copy is complete and closed: only now the source may go. Skipped special
+                // files stay where they are, with the folders that hold them.
                 QString error;
-                if (!removeTree(src, &error)) {
+                if (!removeTree(src, &error, copier.skipped)) {
                     result.error = QStringLiteral("Copied %1 to %2, but could not remove the original.\n%3")
-                                       .arg(quoted(request.source), quoted(target), error);
+                                       .arg(quoted(request.source), quoted(dst), error);
                     return result;
                 }
             }
@@ -352,32 +445,6 @@ Result run(const Request& request, const ProgressFn& progress, const std::atomic
     return failWith(QStringLiteral("No free name was found."));
 }
 
-TrashResult moveToTrash(const QString& path, QString* error) {
-    const QByteArray raw = QFile::encodeName(path);
-    if (!exists(raw)) {
-        if (error)
-            *error = QStringLiteral("Could not delete %1: %2").arg(quoted(path), reason(ENOENT));
-        return TrashResult::Failed;
-    }
-    QFile file(path);
-    if (file.moveToTrash())
-        return TrashResult::Trashed;
-    // Without write access to the folder nothing can be deleted at all; otherwise there is no trash.
-    const QByteArray parent = QFile::encodeName(QFileInfo(path).absolutePath());
-    if (::access(parent.constData(), W_OK) != 0) {
-        if (error)
-            *error = QStringLiteral("Could not delete %1: %2").arg(quoted(path), reason(errno));
-        return TrashResult::Failed;
-    }
-    if (error)
-        *error = QStringLiteral("%1 cannot be moved to the trash on this file system.").arg(quoted(path));
-    return TrashResult::NoTrash;
-}
-
-bool removePermanently(const QString& path, QString* error) {
-    return removeTree(QFile::encodeName(path), error);
-}
-
 Job::Job(QList<Request> requests, QObject* parent) : QObject(parent), requests_(std::move(requests)) {}
 
 Job::~Job() {
@@ -393,7 +460,8 @@ void Job::start() {
     thread_ = QThread::create([this] {
         qint64 total = 0;
         for (const Request& r : requests_)
-            total += sizeBelow(QFile::encodeName(r.source), &cancel_);
+            if (r.kind != Kind::Trash && r.kind != Kind::Remove)
+                total += sizeBelow(r.source, &cancel_);
         qint64 before = 0;
         QList<Result> results;
         for (const Request& r : requests_) {
@@ -410,9 +478,11 @@ void Job::start() {
                     this, [this, d = base + done, total, file] { Q_EMIT progress(d, total, file); },
                     Qt::QueuedConnection);
             };
+            if (r.kind == Kind::Trash || r.kind == Kind::Remove)
+                report(0, 0, displayPath(r.source));
             results.append(run(r, report, &cancel_));
-            before +=
-                sizeBelow(QFile::encodeName(results.last().ok ? results.last().target : r.source), nullptr);
+            if (r.kind != Kind::Trash && r.kind != Kind::Remove)
+                before += sizeBelow(results.last().ok ? results.last().target : r.source, nullptr);
         }
         QMetaObject::invokeMethod(
             this,

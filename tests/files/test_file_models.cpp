@@ -1,15 +1,20 @@
 #include "files/model/backhistory.h"
+#include "files/model/filelistmodel.h"
 #include "files/model/filemask.h"
 #include "files/model/folderreader.h"
+#include "files/model/rawpath.h"
 #include "files/model/searchlisting.h"
+#include "files/model/searchlistmodel.h"
 #include "files/model/sizetext.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestFileModels : public QObject {
@@ -28,6 +33,7 @@ private Q_SLOTS:
     void listFolder();
     void searchRecursive();
     void relativeCaption();
+    void searchKeepsRealPaths();
 };
 
 void TestFileModels::masks_data() {
@@ -189,16 +195,26 @@ void TestFileModels::folderReader() {
     for (const char* n : {"b.txt", "A.mp3", "c", ".hidden", "name with space.txt"})
         touch(d + QLatin1Char('/') + QLatin1String(n));
     QDir(d).mkdir(QStringLiteral("sub"));
-    // A name that is not valid UTF-8 is skipped, not shown garbled.
+    // A name that is not valid UTF-8 shows with a replacement character; its bytes come along.
     ::close(::open((QFile::encodeName(d) + "/bad\xff.txt").constData(), O_CREAT | O_WRONLY, 0644));
     QStringList names;
-    QVERIFY(FolderReader::files(d, FileMask(), {}, names));
-    QCOMPARE(names, (QStringList{"A.mp3", "b.txt", "c", "name with space.txt"}));
+    QList<QByteArray> raw;
+    QVERIFY(FolderReader::files(d, FileMask(), {}, names, nullptr, &raw));
+    QCOMPARE(names,
+             (QStringList{"A.mp3", "b.txt", QStringLiteral("bad\uFFFD.txt"), "c", "name with space.txt"}));
+    QCOMPARE(raw, (QList<QByteArray>{{}, {}, "bad\xff.txt", {}, {}}));
+    FileListModel model;
+    model.setFolder(d);
+    model.rereadNow();
+    QCOMPARE(model.rawPath(2), QFile::encodeName(d) + "/bad\xff.txt");
+    QCOMPARE(model.rawPath(1), QFile::encodeName(d) + "/b.txt");
+    QCOMPARE(RawPath::fromUrl(RawPath::toUrl(model.rawPath(2))), model.rawPath(2));
     QVERIFY(FolderReader::files(d, FileMask(QStringLiteral("*.")), {true}, names));
     QCOMPARE(names, (QStringList{".hidden", "c"}));
     QVERIFY(FolderReader::folders(d, false, names));
     QCOMPARE(names, QStringList{"sub"});
     QVERIFY(!FolderReader::files(d + QStringLiteral("/missing"), FileMask(), {}, names));
+    ::unlink((QFile::encodeName(d) + "/bad\xff.txt").constData());
 }
 
 void TestFileModels::listFolder() {
@@ -266,6 +282,42 @@ void TestFileModels::relativeCaption() {
                                             QStringLiteral("/m"))
                  .size(),
              200);
+}
+
+void TestFileModels::searchKeepsRealPaths() {
+    // Items whose caption cannot spell their path (bytes that are not text, a caption cut at 200
+    // characters) carry the real path, so that operations act on them and on nothing else.
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QByteArray bad = "\xff\xfe";
+    QVERIFY(::mkdir((root + '/' + bad).constData(), 0755) == 0);
+    ::close(::open((root + '/' + bad + "/a.bin").constData(), O_CREAT | O_WRONLY, 0644));
+    const QString longFolder(198, QLatin1Char('f'));
+    QVERIFY(QDir(dir.path()).mkpath(longFolder + QStringLiteral("/abc")));
+
+    SearchListModel model;
+    model.setBase(dir.path());
+    QList<SearchListing::Item> items;
+    SearchListing::listFolder(dir.path(), QStringLiteral("*.*"), items);
+    model.append(items);
+    QVERIFY(SearchListing::searchRecursive(dir.path(), QStringLiteral("*.*"), dir.path(),
+                                           [&](QList<SearchListing::Item>&& batch) { model.append(batch); }));
+    QHash<QString, QByteArray> paths;
+    for (int row = 0; row < model.rowCount(); ++row)
+        paths.insert(model.item(row).caption, model.rawItemPath(row));
+    QCOMPARE(paths.value(QStringLiteral("\uFFFD\uFFFD")), root + '/' + bad);
+    QCOMPARE(paths.value(QStringLiteral("\uFFFD\uFFFD/a.bin")), root + '/' + bad + "/a.bin");
+    QCOMPARE(paths.value(longFolder), QFile::encodeName(dir.path() + QLatin1Char('/') + longFolder));
+    // "<198 f>/abc" cut at 200 characters would name the folder "<198 f>/a"; the item is "abc".
+    const QString cut = (longFolder + QStringLiteral("/abc")).left(200);
+    QCOMPARE(paths.value(cut),
+             QFile::encodeName(dir.path() + QLatin1Char('/') + longFolder + QStringLiteral("/abc")));
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.item(row).caption == cut)
+            QCOMPARE(model.itemPath(row),
+                     dir.path() + QLatin1Char('/') + longFolder + QStringLiteral("/abc"));
+    ::unlink((root + '/' + bad + "/a.bin").constData());
+    ::rmdir((root + '/' + bad).constData());
 }
 
 QTEST_GUILESS_MAIN(TestFileModels)

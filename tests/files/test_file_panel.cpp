@@ -6,8 +6,10 @@
 #include "files/model/filelistmodel.h"
 #include "files/model/searchlistmodel.h"
 #include "files/searchwindow.h"
+#include "platform/fileoperations.h"
 #include "ui/dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -21,6 +23,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,10 +77,14 @@ private Q_SLOTS:
     void folderListColumns();
     void searchWindowPathLabel();
     void searchWindowFindAndRename();
+    void namesThatAreNotText();
+    void renameRefusesDotNames();
+    void copyingAFifoSkipsIt();
 
 private:
     void waitRead();
     void selectRows(const QList<int>& rows);
+    void clickRow(const QString& name);
 
     QTemporaryDir* dir_ = nullptr;
     QTemporaryDir* data_ = nullptr;
@@ -107,6 +117,9 @@ void TestFilePanel::init() {
 }
 
 void TestFilePanel::cleanup() {
+    // QTemporaryDir cannot remove names that are not valid text; our own delete can.
+    for (QTemporaryDir* dir : {dir_, data_})
+        FileOperations::run({FileOperations::Kind::Remove, QFile::encodeName(dir->path()), {}});
     delete panel_;
     delete bench_;
     delete dir_;
@@ -129,6 +142,15 @@ void TestFilePanel::selectRows(const QList<int>& rows) {
     view->selectionModel()->setCurrentIndex(panel_->fileModel()->index(rows.last(), 0),
                                             QItemSelectionModel::Select);
     Q_EMIT view->selectionClicked();
+}
+
+void TestFilePanel::clickRow(const QString& name) {
+    const int row = int(panel_->fileModel()->names().indexOf(name));
+    QVERIFY(row >= 0);
+    FileListView* view = panel_->fileView();
+    const QRect rect = view->visualRect(panel_->fileModel()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(view->currentIndex().row(), row);
 }
 
 void TestFilePanel::navigation() {
@@ -432,6 +454,115 @@ void TestFilePanel::searchWindowFindAndRename() {
     box->setText(QStringLiteral("rock"));
     search_->find(false);
     QVERIFY(!view->currentIndex().isValid());
+}
+
+void TestFilePanel::namesThatAreNotText() {
+    // Such names were hidden: counts were wrong, and deleting the folder took files nobody saw.
+    Boxes boxes;
+    const QByteArray folder = QFile::encodeName(dir_->path());
+    const QByteArray bad = folder + "/\xff\xfe.bin";
+    const QByteArray badFolder = folder + "/Target/\xfe folder";
+    ::close(::open(bad.constData(), O_CREAT | O_WRONLY, 0644));
+    QVERIFY(::mkdir(badFolder.constData(), 0755) == 0);
+    panel_->refresh();
+    waitRead();
+    const QString shown = QStringLiteral("\uFFFD\uFFFD.bin");
+    QVERIFY(panel_->fileModel()->names().contains(shown));
+    QCOMPARE(panel_->findChild<QLabel*>(QStringLiteral("LabelCount"))->text(),
+             QStringLiteral("Files: 5; Selected: 0"));
+
+    // The Search window lists it too, and copies the real file.
+    FilePanel::setFolderChooser(
+        [this](QWidget*, const QString&) { return dir_->path() + QStringLiteral("/Target"); });
+    search_->show();
+    search_->setPath(dir_->path());
+    search_->go();
+    QCOMPARE(search_->countText(), QStringLiteral("Files: 5   Folders: 2   Total: 7"));
+    int row = -1;
+    for (int i = 0; i < search_->model()->rowCount(); ++i)
+        if (search_->model()->item(i).caption == shown)
+            row = i;
+    QVERIFY(row >= 0);
+    QTreeView* view = search_->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(search_->model()->index(row, 1)).center());
+    search_->copyOrMoveMarked(false);
+    struct stat st {};
+    QVERIFY2(::lstat((folder + "/Target/\xff\xfe.bin").constData(), &st) == 0,
+             qPrintable(boxes.shown.join(u'|')));
+
+    // Delete with the mouse and the Del key sends the real file to the trash.
+    clickRow(shown);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::keyClick(panel_->fileView(), Qt::Key_Delete);
+    QVERIFY(boxes.shown.last().startsWith(QStringLiteral("Are you sure you want to delete this file?")));
+    QVERIFY(::lstat(bad.constData(), &st) != 0);
+    QVERIFY(::lstat((QFile::encodeName(data_->path()) + "/Trash/files/\xff\xfe.bin").constData(), &st) == 0);
+    waitRead();
+    QVERIFY(!panel_->fileModel()->names().contains(shown));
+
+    // The Search window trashes a folder with such a name, again by its real bytes.
+    search_->setPath(dir_->path() + QStringLiteral("/Target"));
+    search_->go();
+    QCOMPARE(search_->countText(), QStringLiteral("Files: 1   Folders: 1   Total: 2"));
+    search_->model()->setData(search_->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QVERIFY(::lstat(badFolder.constData(), &st) != 0);
+    QVERIFY(::lstat((QFile::encodeName(data_->path()) + "/Trash/files/\xfe folder").constData(), &st) == 0);
+}
+
+void TestFilePanel::renameRefusesDotNames() {
+    // A file "..." renamed to ".." once landed two folders up.
+    Boxes boxes;
+    write(dir_->path() + QStringLiteral("/Music/Rock/..."), "dots");
+    for (QAction* action : panel_->findChildren<QAction*>())
+        if (action->text() == QLatin1String("Display hidden files"))
+            action->setChecked(true);
+    waitRead();
+    panel_->openFolder(dir_->path() + QStringLiteral("/Music/Rock"));
+    waitRead();
+    auto* box = panel_->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    for (const QString& name : {QStringLiteral(".."), QStringLiteral("."), QStringLiteral("../x")}) {
+        clickRow(QStringLiteral("..."));
+        if (QTest::currentTestFailed())
+            return;
+        box->setText(name);
+        panel_->renameCurrentFile();
+        QVERIFY2(boxes.shown.last().startsWith(QStringLiteral("Could not rename")),
+                 qPrintable(boxes.shown.last()));
+        QCOMPARE(read(dir_->path() + QStringLiteral("/Music/Rock/...")), QByteArray("dots"));
+    }
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"a.txt", "b.mp3", "c.png", "d d.txt"}));
+    QCOMPARE(QDir(dir_->path() + QStringLiteral("/Music")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{});
+}
+
+void TestFilePanel::copyingAFifoSkipsIt() {
+    // A FIFO is listed like a file; copying it used to block for ever in open().
+    Boxes boxes;
+    const QByteArray fifo = QFile::encodeName(dir_->path() + QStringLiteral("/pipe"));
+    QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+    panel_->refresh();
+    waitRead();
+    const QString target = dir_->path() + QStringLiteral("/Target");
+    FilePanel::setFolderChooser([target](QWidget*, const QString&) { return target; });
+    // Should it block, a writer releases the reader after a while so that the test can fail.
+    QTimer release;
+    release.setSingleShot(true);
+    connect(&release, &QTimer::timeout, this,
+            [fifo] { ::close(::open(fifo.constData(), O_WRONLY | O_NONBLOCK)); });
+    release.start(30000);
+    clickRow(QStringLiteral("pipe"));
+    if (QTest::currentTestFailed())
+        return;
+    panel_->copyOrMoveSelectedTo(false);
+    QVERIFY(release.isActive());
+    QVERIFY2(boxes.shown.last().contains(QStringLiteral("Skipped 1 special file")),
+             qPrintable(boxes.shown.last()));
+    QVERIFY(boxes.shown.last().contains(dir_->path() + QStringLiteral("/pipe")));
+    QVERIFY(!QFileInfo::exists(target + QStringLiteral("/pipe")));
 }
 
 QTEST_MAIN(TestFilePanel)

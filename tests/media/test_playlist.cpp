@@ -67,6 +67,7 @@ private Q_SLOTS:
     void badNamesAreRefused_data();
     void badNamesAreRefused();
     void folderScanIsDepthFirst();
+    void removeLongNameToTrash();
 };
 
 void TestPlaylist::extensionKeys_data() {
@@ -464,6 +465,23 @@ void TestPlaylist::folderScanIsDepthFirst() {
     QCOMPARE(FolderScan::scan(
                  dir.filePath("top"), [](QStringList&&) {}, &cancel),
              qint64(0));
+}
+
+void TestPlaylist::removeLongNameToTrash() {
+    // 123 "é" are 246 bytes: its .trashinfo name passes 255 bytes, and Qt's own trash looped for ever.
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", dir.filePath("xdg").toLocal8Bit());
+    NamedPlaylists lists(dir.path());
+    const QString name(123, QChar(0xE9));
+    QString error;
+    QVERIFY(lists.save(name, {{"/a.mp3", true}, {kMarker}}, &error));
+    QVERIFY2(lists.remove(name, &error), qPrintable(error));
+    QVERIFY(!QFile::exists(lists.pathOf(name)));
+    const QStringList trashed = QDir(dir.filePath("xdg/Trash/files")).entryList(QDir::Files);
+    QCOMPARE(trashed.size(), 1);
+    QVERIFY(name.startsWith(trashed.first()));
+    QCOMPARE(QDir(dir.filePath("xdg/Trash/info")).entryList(QDir::Files),
+             QStringList{trashed.first() + ".trashinfo"});
 }
 
 QTEST_GUILESS_MAIN(TestPlaylist)

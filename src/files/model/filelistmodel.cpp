@@ -1,7 +1,9 @@
 #include "files/model/filelistmodel.h"
 
 #include "files/model/folderreader.h"
+#include "files/model/rawpath.h"
 
+#include <QFile>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QThread>
@@ -29,6 +31,13 @@ QString FileListModel::path(int row) const {
                                               : folder_ + QLatin1Char('/') + names_.at(row);
 }
 
+QByteArray FileListModel::rawPath(int row) const {
+    if (row < 0 || row >= names_.size())
+        return QByteArray();
+    return RawPath::child(QFile::encodeName(folder_),
+                          raw_.at(row).isEmpty() ? QFile::encodeName(names_.at(row)) : raw_.at(row));
+}
+
 void FileListModel::reread(std::function<void()> then) {
     stopWorker();
     reading_ = true;
@@ -37,15 +46,16 @@ void FileListModel::reread(std::function<void()> then) {
     worker_ = QThread::create([this, generation, then = std::move(then), cancel = cancel_, folder = folder_,
                                mask = mask_, hidden = hidden_] {
         QStringList names;
-        const bool ok = FolderReader::files(folder, mask, {hidden}, names, cancel.get());
+        QList<QByteArray> raw;
+        const bool ok = FolderReader::files(folder, mask, {hidden}, names, cancel.get(), &raw);
         if (*cancel)
             return;
         QMetaObject::invokeMethod(
             this,
-            [this, generation, then, names = std::move(names), ok]() mutable {
+            [this, generation, then, names = std::move(names), raw = std::move(raw), ok]() mutable {
                 if (generation != generation_)
                     return;
-                install(std::move(names), ok);
+                install(std::move(names), std::move(raw), ok);
                 if (then)
                     then();
             },
@@ -58,13 +68,15 @@ void FileListModel::rereadNow() {
     stopWorker();
     ++generation_;
     QStringList names;
-    const bool ok = FolderReader::files(folder_, mask_, {hidden_}, names);
-    install(std::move(names), ok);
+    QList<QByteArray> raw;
+    const bool ok = FolderReader::files(folder_, mask_, {hidden_}, names, nullptr, &raw);
+    install(std::move(names), std::move(raw), ok);
 }
 
-void FileListModel::install(QStringList names, bool ok) {
+void FileListModel::install(QStringList names, QList<QByteArray> raw, bool ok) {
     beginResetModel();
     names_ = std::move(names);
+    raw_ = std::move(raw);
     iconsOn_ = names_.size() < kIconLimit;
     reading_ = false;
     endResetModel();
@@ -106,7 +118,7 @@ QMimeData* FileListModel::mimeData(const QModelIndexList& indexes) const {
         rows.append(i.row());
     std::sort(rows.begin(), rows.end());
     for (int row : rows)
-        urls.append(QUrl::fromLocalFile(path(row)));
+        urls.append(RawPath::toUrl(rawPath(row)));
     auto* data = new QMimeData;
     data->setUrls(urls);
     data->setData(QStringLiteral("application/x-trevalon-drag-source"),

@@ -41,7 +41,11 @@ public:
 
     const QStringList& names() const { return names_; }
     QString name(int row) const { return names_.value(row); }
+    // The path as text for display and for other panels; bytes that are not valid text show as
+    // replacement characters.
     QString path(int row) const;
+    // The real path on disk: what file operations act on.
+    QByteArray rawPath(int row) const;
     bool iconsOn() const { return iconsOn_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -57,7 +61,7 @@ Q_SIGNALS:
     void readFinished(bool ok);
 
 private:
-    void install(QStringList names, bool ok);
+    void install(QStringList names, QList<QByteArray> raw, bool ok);
     void stopWorker();
 
     QString folder_;
@@ -67,6 +71,7 @@ private:
     bool iconsOn_ = true;
     bool reading_ = false;
     QStringList names_;
+    QList<QByteArray> raw_; // per row: the real name where it is not valid text, else empty
     QThread* worker_ = nullptr;
     std::shared_ptr<std::atomic_bool> cancel_;
     quint64 generation_ = 0;

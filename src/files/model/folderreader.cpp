@@ -59,7 +59,6 @@ bool decodeName(const char* raw, QString& name) {
         return true;
     }
     name = QFile::decodeName(raw);
-    // A name that is not valid in the locale's encoding cannot be reached again through its text.
     return !name.contains(QChar::ReplacementCharacter) || QFile::encodeName(name) == QByteArray(raw);
 }
 
@@ -116,7 +115,7 @@ struct KeyArena {
 
 } // namespace
 
-void sortNames(QStringList& names) {
+void sortNames(QStringList& names, QList<QByteArray>* raw) {
     KeyArena arena;
     arena.bytes.reserve(names.size() * 16);
     arena.spans.reserve(size_t(names.size()));
@@ -134,11 +133,19 @@ void sortNames(QStringList& names) {
     for (quint32 i : order)
         sorted.append(std::move(names[i]));
     names = std::move(sorted);
+    if (raw) {
+        QList<QByteArray> rawSorted;
+        rawSorted.reserve(raw->size());
+        for (quint32 i : order)
+            rawSorted.append(std::move((*raw)[i]));
+        *raw = std::move(rawSorted);
+    }
 }
 
 bool files(const QString& folder, const FileMask& mask, const Options& options, QStringList& out,
-           const std::atomic_bool* cancel) {
+           const std::atomic_bool* cancel, QList<QByteArray>* raw) {
     out.clear();
+    QList<QByteArray> rawNames;
     const bool ok = forEachEntry(folder, [&](int fd, const dirent* e) {
         if (cancel && cancel->load(std::memory_order_relaxed))
             return false;
@@ -147,11 +154,17 @@ bool files(const QString& folder, const FileMask& mask, const Options& options, 
         if (kindOf(fd, e) != Kind::File)
             return true;
         QString name;
-        if (decodeName(e->d_name, name) && mask.matches(name))
-            out.append(std::move(name));
+        const bool exact = decodeName(e->d_name, name);
+        if (!mask.matches(name))
+            return true;
+        out.append(std::move(name));
+        if (raw)
+            rawNames.append(exact ? QByteArray() : QByteArray(e->d_name));
         return true;
     });
-    sortNames(out);
+    sortNames(out, raw ? &rawNames : nullptr);
+    if (raw)
+        *raw = std::move(rawNames);
     return ok;
 }
 

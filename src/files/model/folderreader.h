@@ -15,18 +15,21 @@ struct Options {
     bool hidden = false; // list dot files too
 };
 
-// The files (never folders) of `folder` that match `mask`, sorted by name (case ignored).
+// The files (never folders) of `folder` that match `mask`, sorted by name (case ignored). A name
+// whose bytes are not valid text is shown with replacement characters; `raw` (in the order of `out`)
+// then holds its real bytes, and stays empty for the names that spell themselves.
 // Returns false when the folder cannot be read.
 bool files(const QString& folder, const FileMask& mask, const Options& options, QStringList& out,
-           const std::atomic_bool* cancel = nullptr);
+           const std::atomic_bool* cancel = nullptr, QList<QByteArray>* raw = nullptr);
 
 // The subfolders of `folder`, sorted by name.
 bool folders(const QString& folder, bool hidden, QStringList& out);
 
-// Decodes a raw entry name; false when the bytes do not survive the round trip (the entry is skipped).
+// Decodes a raw entry name for display; false when the text does not spell the bytes (they are not
+// valid text, and show as replacement characters).
 bool decodeName(const char* raw, QString& name);
 
-// Sorts names the way both lists show them.
-void sortNames(QStringList& names);
+// Sorts names the way both lists show them; `raw`, when given, is kept in step.
+void sortNames(QStringList& names, QList<QByteArray>* raw = nullptr);
 
 } // namespace FolderReader

@@ -30,6 +30,10 @@ bool isDot(const char* n) {
     return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
 }
 
+QByteArray rawChild(const QByteArray& folder, const QByteArray& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
 QString joined(const QString& folder, const QString& name) {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
@@ -37,6 +41,7 @@ QString joined(const QString& folder, const QString& name) {
 struct Walker {
     FileMask mask;
     QString root;
+    QByteArray rawRoot;
     const Sink& sink;
     const std::atomic_bool* cancel;
     QList<Item> batch;
@@ -50,24 +55,33 @@ struct Walker {
         }
     }
 
-    bool walk(const QString& folder) {
-        DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    // `folder` is the text of `rawFolder`; `exact` tells whether it spells those bytes.
+    bool walk(const QByteArray& rawFolder, const QString& folder, bool exact) {
+        DIR* dir = ::opendir(rawFolder.constData());
         if (!dir)
             return !cancelled();
         const int fd = ::dirfd(dir);
-        QStringList subfolders;
+        struct Sub {
+            QByteArray raw;
+            QString name;
+            bool exact;
+        };
+        QList<Sub> subfolders;
         while (const dirent* e = ::readdir(dir)) {
             if (isDot(e->d_name))
                 continue;
             QString name;
-            if (!FolderReader::decodeName(e->d_name, name))
-                continue;
+            const bool nameExact = FolderReader::decodeName(e->d_name, name) && exact;
             bool isFolder = e->d_type == DT_DIR;
             if (mask.matches(name)) {
                 Item item;
                 if (statItem(fd, e->d_name, item)) {
                     isFolder = item.folder && e->d_type != DT_LNK;
                     item.caption = relativeCaption(joined(folder, name), root);
+                    const QByteArray rawPath = rawChild(rawFolder, e->d_name);
+                    if (!nameExact || item.caption.size() >= kCaptionLimit)
+                        item.rawPath =
+                            rawPath.mid(rawRoot.endsWith('/') ? rawRoot.size() : rawRoot.size() + 1);
                     batch.append(std::move(item));
                     if (batch.size() >= kBatch)
                         flush();
@@ -78,13 +92,13 @@ struct Walker {
             }
             // Hidden folders are not entered, and links are not followed (no loops).
             if (isFolder && e->d_name[0] != '.')
-                subfolders.append(name);
+                subfolders.append({QByteArray(e->d_name), name, nameExact});
         }
         ::closedir(dir);
-        for (const QString& sub : subfolders) {
+        for (const Sub& sub : subfolders) {
             if (cancelled())
                 return false;
-            if (!walk(joined(folder, sub)))
+            if (!walk(rawChild(rawFolder, sub.raw), joined(folder, sub.name), sub.exact))
                 return false;
         }
         return !cancelled();
@@ -106,12 +120,15 @@ Counts listFolder(const QString& folder, const QString& pattern, QList<Item>& ou
         if (isDot(e->d_name))
             continue;
         QString name;
-        if (!FolderReader::decodeName(e->d_name, name) || !mask.matches(name))
+        const bool exact = FolderReader::decodeName(e->d_name, name);
+        if (!mask.matches(name))
             continue;
         Item item;
         if (!statItem(fd, e->d_name, item))
             continue;
         item.caption = name;
+        if (!exact)
+            item.rawPath = e->d_name;
         if (item.folder) {
             out.insert(start + counts.folders, std::move(item));
             ++counts.folders;
@@ -134,8 +151,8 @@ QString countText(const Counts& c) {
 
 bool searchRecursive(const QString& folder, const QString& pattern, const QString& root, const Sink& sink,
                      const std::atomic_bool* cancel) {
-    Walker w{FileMask(pattern), root, sink, cancel, {}};
-    const bool done = w.walk(folder);
+    Walker w{FileMask(pattern), root, QFile::encodeName(root), sink, cancel, {}};
+    const bool done = w.walk(QFile::encodeName(folder), folder, true);
     w.flush();
     return done;
 }

@@ -14,6 +14,9 @@ namespace SearchListing {
 
 struct Item {
     QString caption; // a name, or a path relative to the search root
+    // The real relative path where the caption does not spell it (bytes that are not valid text, or
+    // a caption cut at its length limit); empty otherwise.
+    QByteArray rawPath;
     bool folder = false;
     qint64 size = 0;
     QDateTime modified;

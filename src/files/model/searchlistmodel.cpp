@@ -1,7 +1,9 @@
 #include "files/model/searchlistmodel.h"
 
+#include "files/model/rawpath.h"
 #include "files/model/sizetext.h"
 
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -27,8 +29,19 @@ void SearchListModel::append(QList<SearchListing::Item> items) {
 QString SearchListModel::itemPath(int row) const {
     if (row < 0 || row >= items_.size())
         return QString();
+    // A cut caption does not name the item; its real path does.
+    if (!items_.at(row).rawPath.isEmpty())
+        return QFile::decodeName(rawItemPath(row));
     return base_.endsWith(QLatin1Char('/')) ? base_ + items_.at(row).caption
                                             : base_ + QLatin1Char('/') + items_.at(row).caption;
+}
+
+QByteArray SearchListModel::rawItemPath(int row) const {
+    if (row < 0 || row >= items_.size())
+        return QByteArray();
+    const SearchListing::Item& item = items_.at(row);
+    return RawPath::child(QFile::encodeName(base_),
+                          item.rawPath.isEmpty() ? QFile::encodeName(item.caption) : item.rawPath);
 }
 
 void SearchListModel::checkAll() {
@@ -102,7 +115,7 @@ QMimeData* SearchListModel::mimeData(const QModelIndexList& indexes) const {
     QList<QUrl> urls;
     for (int row = 0; row < marked.size(); ++row)
         if (marked.at(row))
-            urls.append(QUrl::fromLocalFile(itemPath(row)));
+            urls.append(RawPath::toUrl(rawItemPath(row)));
     auto* data = new QMimeData;
     data->setUrls(urls);
     data->setData(QStringLiteral("application/x-trevalon-drag-source"),

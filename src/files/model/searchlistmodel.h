@@ -21,7 +21,10 @@ public:
     void setFolderIcon(const QIcon& icon) { folderIcon_ = icon; }
 
     const SearchListing::Item& item(int row) const { return items_.at(row); }
+    // The item's path as text (for display and other panels) and as the real bytes on disk (for
+    // file operations).
     QString itemPath(int row) const;
+    QByteArray rawItemPath(int row) const;
     bool isChecked(int row) const { return checked_.value(row); }
     void checkAll();
 

@@ -2,11 +2,11 @@
 
 #include "core/settingsstore.h"
 #include "media/model/playlistfile.h"
+#include "platform/trash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 const QString kSection = QStringLiteral("Playlists");
@@ -108,15 +108,12 @@ bool NamedPlaylists::remove(const QString& name, QString* error) const {
         return false;
     }
     QFile file(pathOf(name));
-    // Trash only into a real trash folder: without one, moveToTrash() may drop the file into the
-    // working folder instead.
-    const QString trash =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
-    const bool haveTrash =
-        QDir().mkpath(trash + QStringLiteral("/files")) && QDir().mkpath(trash + QStringLiteral("/info"));
-    if (!(haveTrash && file.moveToTrash()) && !file.remove()) {
+    // Where no trash can take it (its file system has none), the playlist is deleted as before.
+    const Trash::Result trashed = Trash::moveToTrash(QFile::encodeName(file.fileName()));
+    if (trashed.outcome == Trash::Outcome::Failed ||
+        (trashed.outcome == Trash::Outcome::NoTrash && !file.remove())) {
         if (error)
-            *error = file.errorString();
+            *error = trashed.outcome == Trash::Outcome::Failed ? trashed.error : file.errorString();
         return false;
     }
     SettingsStore store = SettingsStore::open(settingsPath());

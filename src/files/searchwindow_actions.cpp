@@ -1,6 +1,7 @@
 // What the Search window does to the marked items.
 #include "files/fileoperationrunner.h"
 #include "files/filepanel.h"
+#include "files/model/deletequestion.h"
 #include "files/model/searchlistmodel.h"
 #include "files/searchwindow.h"
 #include "ui/dialogs.h"
@@ -13,20 +14,36 @@
 #include <QTreeView>
 #include <QUrl>
 
-QStringList SearchWindow::markedPaths() const {
-    QStringList paths;
+QList<int> SearchWindow::markedRows() const {
+    QList<int> rows;
     const QItemSelectionModel* selection = view_->selectionModel();
     for (int row = 0; row < model_->rowCount(); ++row)
         if (model_->isChecked(row) || selection->isRowSelected(row, {}))
-            paths.append(model_->itemPath(row));
+            rows.append(row);
+    return rows;
+}
+
+QStringList SearchWindow::markedPaths() const {
+    QStringList paths;
+    for (int row : markedRows())
+        paths.append(model_->itemPath(row));
     return paths;
 }
 
 void SearchWindow::deleteMarked() {
-    const QStringList paths = markedPaths();
-    if (paths.isEmpty())
+    const QList<int> rows = markedRows();
+    if (rows.isEmpty())
         return;
-    if (!Dialogs::confirm(this, QStringLiteral("Are you sure you want to delete selected files?")))
+    QStringList names;
+    QStringList paths;
+    for (int row : rows) {
+        const SearchListing::Item& item = model_->item(row);
+        names.append(item.folder ? item.caption + QLatin1Char('/') : item.caption);
+        paths.append(model_->itemPath(row));
+    }
+    const QString question =
+        QStringLiteral("Are you sure you want to delete selected files? (%1)").arg(rows.size());
+    if (!Dialogs::confirm(this, DeleteQuestion::withNames(question, names)))
         return;
     FileOperationRunner::deleteToTrash(this, paths);
     refresh();

@@ -116,7 +116,7 @@ struct KeyArena {
 
 } // namespace
 
-void sortNames(QStringList& names) {
+std::vector<quint32> sortOrder(const QStringList& names) {
     KeyArena arena;
     arena.bytes.reserve(names.size() * 16);
     arena.spans.reserve(size_t(names.size()));
@@ -129,9 +129,13 @@ void sortNames(QStringList& names) {
         const int c = arena.compare(a, b);
         return c != 0 ? c < 0 : names.at(a) < names.at(b);
     });
+    return order;
+}
+
+void sortNames(QStringList& names) {
     QStringList sorted;
     sorted.reserve(names.size());
-    for (quint32 i : order)
+    for (quint32 i : sortOrder(names))
         sorted.append(std::move(names[i]));
     names = std::move(sorted);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <vector>
 
 // Fast folder reads straight from the directory stream (no stat for entries whose kind the stream
 // already tells). Safe to call on a worker thread.
@@ -26,7 +27,9 @@ bool folders(const QString& folder, bool hidden, QStringList& out);
 // Decodes a raw entry name; false when the bytes do not survive the round trip (the entry is skipped).
 bool decodeName(const char* raw, QString& name);
 
-// Sorts names the way both lists show them.
+// Sorts names the way every list shows them.
 void sortNames(QStringList& names);
+// The same order as indexes into `names`, for lists that carry more than the name.
+std::vector<quint32> sortOrder(const QStringList& names);
 
 } // namespace FolderReader

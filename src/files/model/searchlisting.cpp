@@ -30,6 +30,19 @@ bool isDot(const char* n) {
     return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
 }
 
+// Sorts by name, as the file list does.
+void sortByCaption(QList<Item>& items) {
+    QStringList captions;
+    captions.reserve(items.size());
+    for (const Item& item : items)
+        captions.append(item.caption);
+    QList<Item> sorted;
+    sorted.reserve(items.size());
+    for (quint32 i : FolderReader::sortOrder(captions))
+        sorted.append(std::move(items[i]));
+    items = std::move(sorted);
+}
+
 QString joined(const QString& folder, const QString& name) {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
@@ -55,8 +68,11 @@ struct Walker {
         if (!dir)
             return !cancelled();
         const int fd = ::dirfd(dir);
+        QList<Item> hits;
         QStringList subfolders;
         while (const dirent* e = ::readdir(dir)) {
+            if (cancelled())
+                break;
             if (isDot(e->d_name))
                 continue;
             QString name;
@@ -68,9 +84,7 @@ struct Walker {
                 if (statItem(fd, e->d_name, item)) {
                     isFolder = item.folder && e->d_type != DT_LNK;
                     item.caption = relativeCaption(joined(folder, name), root);
-                    batch.append(std::move(item));
-                    if (batch.size() >= kBatch)
-                        flush();
+                    hits.append(std::move(item));
                 }
             } else if (e->d_type == DT_UNKNOWN) {
                 struct stat st {};
@@ -81,6 +95,15 @@ struct Walker {
                 subfolders.append(name);
         }
         ::closedir(dir);
+        if (cancelled())
+            return false;
+        sortByCaption(hits);
+        for (Item& hit : hits) {
+            batch.append(std::move(hit));
+            if (batch.size() >= kBatch)
+                flush();
+        }
+        FolderReader::sortNames(subfolders);
         for (const QString& sub : subfolders) {
             if (cancelled())
                 return false;
@@ -93,16 +116,19 @@ struct Walker {
 
 } // namespace
 
-Counts listFolder(const QString& folder, const QString& pattern, QList<Item>& out) {
+Counts listFolder(const QString& folder, const QString& pattern, QList<Item>& out,
+                  const std::atomic_bool* cancel) {
     Counts counts;
     const FileMask mask(pattern);
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return counts;
     const int fd = ::dirfd(dir);
+    QList<Item> folders;
     QList<Item> files;
-    const qsizetype start = out.size();
     while (const dirent* e = ::readdir(dir)) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            break;
         if (isDot(e->d_name))
             continue;
         QString name;
@@ -112,16 +138,15 @@ Counts listFolder(const QString& folder, const QString& pattern, QList<Item>& ou
         if (!statItem(fd, e->d_name, item))
             continue;
         item.caption = name;
-        if (item.folder) {
-            out.insert(start + counts.folders, std::move(item));
-            ++counts.folders;
-        } else {
-            files.append(std::move(item));
-            ++counts.files;
-        }
+        (item.folder ? folders : files).append(std::move(item));
     }
     ::closedir(dir);
-    out.append(files);
+    sortByCaption(folders);
+    sortByCaption(files);
+    counts.folders = int(folders.size());
+    counts.files = int(files.size());
+    out.append(std::move(folders));
+    out.append(std::move(files));
     return counts;
 }
 

@@ -141,6 +141,8 @@ Counts listFolder(const QString& folder, const QString& pattern, QList<Item>& ou
         (item.folder ? folders : files).append(std::move(item));
     }
     ::closedir(dir);
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        return counts;
     sortByCaption(folders);
     sortByCaption(files);
     counts.folders = int(folders.size());

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,14 +27,34 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& icon, 
     return makeToolButton(parent, name, QIcon(icon), hint, 18);
 }
 
+// A link drawn grey while disabled: a rich-text link keeps its own colour otherwise.
+class LinkLabel final : public QLabel {
+public:
+    LinkLabel(const QString& caption, QWidget* parent) : QLabel(parent), caption_(caption) {
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        restyle();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange)
+            restyle();
+    }
+
+private:
+    void restyle() {
+        setText(QStringLiteral("<a href=\"#\" style=\"color:%1\">%2</a>")
+                    .arg(isEnabled() ? QStringLiteral("#8ab4f8") : QStringLiteral("#707070"),
+                         caption_.toHtmlEscaped()));
+    }
+
+    QString caption_;
+};
+
 QLabel* link(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()), parent);
+    auto* l = new LinkLabel(text, parent);
     l->setObjectName(QLatin1String(name));
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
-    palette.setColor(QPalette::Disabled, QPalette::Link, QColor(0x70, 0x70, 0x70));
-    l->setPalette(palette);
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     return l;
 }
 

@@ -75,21 +75,26 @@ QList<int> FileListView::selectedRowsInOrder() const {
     return rows;
 }
 
+void FileListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    // A press makes its row current before selecting it: wait for the click to finish.
+    if (inUserInput_)
+        currentMoved_ = true;
+    else
+        Q_EMIT currentEntryChanged();
+}
+
+void FileListView::finishUserInput() {
+    Q_EMIT selectionClicked();
+    if (currentMoved_) {
+        currentMoved_ = false;
+        Q_EMIT currentEntryChanged();
+    }
+}
+
 void FileListView::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const auto mods = event->modifiers();
-    const int count = model()->rowCount();
-    const int row = currentIndex().row();
-    if (key == Qt::Key_Up && count > 0 && row == 0 && !(mods & Qt::ShiftModifier)) {
-        setCurrentIndex(model()->index(count - 1, 0));
-        Q_EMIT selectionClicked();
-        return;
-    }
-    if (key == Qt::Key_Down && count > 0 && row == count - 1 && !(mods & Qt::ShiftModifier)) {
-        setCurrentIndex(model()->index(0, 0));
-        Q_EMIT selectionClicked();
-        return;
-    }
     const bool ctrl = mods & Qt::ControlModifier;
     if (key == Qt::Key_Delete || key == Qt::Key_F5 || key == Qt::Key_Backspace || key == Qt::Key_Return ||
         key == Qt::Key_Enter || (ctrl && (key == Qt::Key_A || key == Qt::Key_F)) ||
@@ -97,10 +102,27 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
         Q_EMIT keyCommand(key, mods);
         return;
     }
-    QListView::keyPressEvent(event);
-    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_End ||
-        key == Qt::Key_PageUp || key == Qt::Key_PageDown)
-        Q_EMIT selectionClicked();
+    const int count = model()->rowCount();
+    const int row = currentIndex().row();
+    const bool wrapToLast = key == Qt::Key_Up && count > 0 && row == 0 && !(mods & Qt::ShiftModifier);
+    const bool wrapToFirst =
+        key == Qt::Key_Down && count > 0 && row == count - 1 && !(mods & Qt::ShiftModifier);
+    inUserInput_ = true;
+    if (wrapToLast || wrapToFirst)
+        setCurrentIndex(model()->index(wrapToLast ? count - 1 : 0, 0));
+    else
+        QListView::keyPressEvent(event);
+    inUserInput_ = false;
+    const bool navigation = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home ||
+                            key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    if (navigation || currentMoved_)
+        finishUserInput();
+}
+
+void FileListView::mousePressEvent(QMouseEvent* event) {
+    inUserInput_ = true;
+    QListView::mousePressEvent(event);
+    inUserInput_ = false;
 }
 
 void FileListView::mouseMoveEvent(QMouseEvent* event) {
@@ -114,10 +136,19 @@ void FileListView::mouseMoveEvent(QMouseEvent* event) {
 
 void FileListView::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
-    Q_EMIT selectionClicked();
+    finishUserInput();
+}
+
+bool FileListView::viewportEvent(QEvent* event) {
+    // The context menu opens before the button is released: the press's selection counts first.
+    if (event->type() == QEvent::ContextMenu && currentMoved_)
+        finishUserInput();
+    return QListView::viewportEvent(event);
 }
 
 void FileListView::startDrag(Qt::DropActions supportedActions) {
+    if (currentMoved_)
+        finishUserInput();
     // Files leave as copies for other programs; a drop on our own folder list decides copy or move itself.
     QListView::startDrag(supportedActions | Qt::CopyAction);
 }

@@ -37,16 +37,27 @@ Q_SIGNALS:
     void hovered(int row);
     // Del, F5, Ctrl+F, Ctrl+A, Backspace and Space.
     void keyCommand(int key, Qt::KeyboardModifiers modifiers);
+    // The mouse or a key changed the selection.
     void selectionClicked();
+    // The current entry moved. After a click or a key it comes right after selectionClicked, so the
+    // entry a press makes current is already selected.
+    void currentEntryChanged();
 
 protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
+    void finishUserInput();
+
     FileItemDelegate* delegate_ = nullptr;
     int rowHeight_ = 20;
     int lastHover_ = -1;
+    bool inUserInput_ = false;
+    bool currentMoved_ = false;
 };

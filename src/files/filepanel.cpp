@@ -116,7 +116,6 @@ void FilePanel::deferredStart() {
         if (index >= 0 && index < model_->rowCount()) {
             fileView_->setCurrentIndex(model_->index(index, 0));
             fileView_->scrollTo(model_->index(index, 0));
-            currentMoved_ = false;
         }
     };
     if (model_->isReading())
@@ -168,14 +167,11 @@ void FilePanel::rereadFiles(std::function<void()> then) {
     model_->setIconSize(fileView_->rowHeight() - 4);
     model_->reread([this, then = std::move(then)] {
         fileView_->delegate()->setIconsOn(model_->iconsOn());
-        lastCurrentRow_ = -1;
-        currentMoved_ = false;
         updateCountLine(false);
         renameBox_->clear();
         if (then)
             then();
-        currentMoved_ = false;
-        announceCurrentFile();
+        onSelectionChanged();
     });
 }
 
@@ -195,6 +191,15 @@ void FilePanel::announceCurrentFile() {
         lastCurrentFile_ = file;
         Q_EMIT currentFileChanged(file);
     }
+}
+
+void FilePanel::onSelectionChanged() {
+    const qsizetype selected = fileView_->selectedRowsInOrder().size();
+    // Several files go to the File renamer, which takes them only once it is wired.
+    renameLink_->setEnabled(
+        selected == 1 ||
+        (selected > 1 && isSignalConnected(QMetaMethod::fromSignal(&FilePanel::renamerRequested))));
+    announceCurrentFile();
 }
 
 QString FilePanel::pathOf(const QString& name) const {
@@ -277,20 +282,11 @@ void FilePanel::onSelectionClicked() {
         renameBox_->clear();
         updateCountLine(rows.size() > 1);
     }
-    // The current-entry event follows the click event and empties the rename box again, so a click
-    // on an entry that was not current leaves it empty; a second click fills it.
-    if (currentMoved_) {
-        currentMoved_ = false;
-        renameBox_->clear();
-    }
 }
 
+// Follows the click event when the current entry moved, so a click on an entry that was not current
+// leaves the rename box empty and a second click fills it.
 void FilePanel::onCurrentChanged() {
-    const int row = fileView_->currentIndex().row();
-    if (row == lastCurrentRow_)
-        return;
-    lastCurrentRow_ = row;
-    currentMoved_ = true;
     if (fileView_->selectedRowsInOrder().size() <= 1)
         updateCountLine(false);
     renameBox_->clear();

@@ -123,6 +123,7 @@ private:
     void updateCountLine(bool withSize);
     void onSelectionClicked();
     void announceCurrentFile();
+    void onSelectionChanged();
     void onCurrentChanged();
     void onHoverFile(int row);
     void onFileKey(int key, Qt::KeyboardModifiers mods);
@@ -153,8 +154,6 @@ private:
     int directory1Height_ = 264;
     int pendingFileIndex_ = 0;
     QString lastCurrentFile_;
-    int lastCurrentRow_ = -1;
-    bool currentMoved_ = false;
 
     DriveBox* driveBox_ = nullptr;
     FreeSpaceGauge* gauge_ = nullptr;
@@ -169,6 +168,7 @@ private:
     FileListModel* model_ = nullptr;
     FileListView* fileView_ = nullptr;
     QLineEdit* renameBox_ = nullptr;
+    QLabel* renameLink_ = nullptr;
     QToolButton* wButton_ = nullptr;
     QLabel* countLine_ = nullptr;
     QMenu* fileMenu_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,11 +27,34 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& icon, 
     return makeToolButton(parent, name, QIcon(icon), hint, 18);
 }
 
+// A link drawn grey while disabled: a rich-text link keeps its own colour otherwise.
+class LinkLabel final : public QLabel {
+public:
+    LinkLabel(const QString& caption, QWidget* parent) : QLabel(parent), caption_(caption) {
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        restyle();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange)
+            restyle();
+    }
+
+private:
+    void restyle() {
+        setText(QStringLiteral("<a href=\"#\" style=\"color:%1\">%2</a>")
+                    .arg(isEnabled() ? QStringLiteral("#8ab4f8") : QStringLiteral("#707070"),
+                         caption_.toHtmlEscaped()));
+    }
+
+    QString caption_;
+};
+
 QLabel* link(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(
-        QStringLiteral("<a href=\"#\" style=\"color:#8ab4f8\">%1</a>").arg(text.toHtmlEscaped()), parent);
+    auto* l = new LinkLabel(text, parent);
     l->setObjectName(QLatin1String(name));
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     return l;
 }
 
@@ -151,7 +175,8 @@ void FilePanel::buildLayout() {
 
     auto* linkRow = new QHBoxLayout;
     auto* selectAllLink = link(bottom, "LabelSelectAll", QStringLiteral("Select All"));
-    auto* renameLink = link(bottom, "LabelRename", QStringLiteral("Rename"));
+    renameLink_ = link(bottom, "LabelRename", QStringLiteral("Rename"));
+    renameLink_->setEnabled(false);
     auto* wider = new QToolButton(bottom);
     wider->setObjectName(QStringLiteral("SpeedButtonWide"));
     wider->setText(QStringLiteral("\u25B6"));
@@ -164,7 +189,7 @@ void FilePanel::buildLayout() {
     narrower->setAutoRaise(true);
     linkRow->addWidget(selectAllLink);
     linkRow->addSpacing(8);
-    linkRow->addWidget(renameLink);
+    linkRow->addWidget(renameLink_);
     linkRow->addStretch(1);
     linkRow->addWidget(narrower);
     linkRow->addWidget(wider);
@@ -176,7 +201,7 @@ void FilePanel::buildLayout() {
     bottomLayout->addWidget(countLine_);
 
     connect(selectAllLink, &QLabel::linkActivated, this, &FilePanel::selectAll);
-    connect(renameLink, &QLabel::linkActivated, this, &FilePanel::renameCurrentFile);
+    connect(renameLink_, &QLabel::linkActivated, this, &FilePanel::renameCurrentFile);
     connect(wider, &QToolButton::clicked, this, [this] { widen(true); });
     connect(narrower, &QToolButton::clicked, this, [this] { widen(false); });
 
@@ -219,12 +244,12 @@ void FilePanel::connectSignals() {
     connect(fileView_, &FileListView::keyCommand, this, &FilePanel::onFileKey);
     connect(fileView_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { openFile(model_->path(index.row())); });
-    connect(fileView_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    connect(fileView_, &FileListView::currentEntryChanged, this, [this] {
         onCurrentChanged();
         announceCurrentFile();
     });
     connect(fileView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &FilePanel::announceCurrentFile);
+            &FilePanel::onSelectionChanged);
     fileView_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(fileView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         menuFromFileList_ = true;

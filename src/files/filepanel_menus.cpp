@@ -3,6 +3,7 @@
 #include "files/fileoperationrunner.h"
 #include "files/filepanel.h"
 #include "files/folderlist.h"
+#include "files/model/deletequestion.h"
 #include "files/model/filelistmodel.h"
 #include "files/propertiesdialog.h"
 #include "files/searchwindow.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QUrl>
 
 namespace {
@@ -133,8 +135,15 @@ void FilePanel::buildMenus() {
     folderMenu_->addSeparator();
     folderMenu_->addAction(QStringLiteral("Add directory to playlist (+)"), this,
                            [this] { Q_EMIT addFolderToPlaylistRequested(folderList_->highlightedPath()); });
-    folderMenu_->addAction(QStringLiteral("View all images in directory"), this,
-                           [this] { Q_EMIT viewImagesInFolderRequested(folderList_->highlightedPath()); });
+    QAction* viewImages =
+        folderMenu_->addAction(QStringLiteral("View all images in directory"), this, [this] {
+            Q_EMIT viewImagesInFolderRequested(folderList_->highlightedPath());
+        });
+    // The image viewer's collection takes a folder only once it is wired.
+    connect(folderMenu_, &QMenu::aboutToShow, this, [this, viewImages] {
+        viewImages->setEnabled(
+            isSignalConnected(QMetaMethod::fromSignal(&FilePanel::viewImagesInFolderRequested)));
+    });
     folderMenu_->addSeparator();
     folderMenu_->addAction(QStringLiteral("Properties"), this,
                            [this] { showProperties(folderList_->highlightedPath()); });
@@ -163,8 +172,9 @@ void FilePanel::deleteSelectedFiles() {
             return;
         FileOperationRunner::deleteToTrash(this, {file});
     } else if (paths.size() > 1) {
-        if (!Dialogs::confirm(
-                this, QStringLiteral("Are you sure you want to delete these files? (%1)").arg(paths.size())))
+        const QString question =
+            QStringLiteral("Are you sure you want to delete these files? (%1)").arg(paths.size());
+        if (!Dialogs::confirm(this, DeleteQuestion::withNames(question, selectedNames())))
             return;
         FileOperationRunner::deleteToTrash(this, paths);
     } else {

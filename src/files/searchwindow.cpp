@@ -20,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QThread>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
@@ -49,10 +48,6 @@ SearchWindow::SearchWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     model_->setFolderIcon(QIcon(QStringLiteral(":/files/folder.svg")));
     buildLayout();
     resize(734, 462);
-}
-
-SearchWindow::~SearchWindow() {
-    stopWorker();
 }
 
 void SearchWindow::buildLayout() {
@@ -222,73 +217,32 @@ void SearchWindow::applyListStyle(bool gridLines) {
                   : QString()));
 }
 
-void SearchWindow::stopWorker() {
-    if (!worker_)
-        return;
-    *cancel_ = true;
-    worker_->wait();
-    delete worker_;
-    worker_ = nullptr;
-    searching_ = false;
-}
-
-void SearchWindow::cancelSearch() {
-    stopWorker();
-}
-
 void SearchWindow::setPath(const QString& path) {
     path_ = path;
     model_->setBase(path);
     pathLabel_->setText(QDir::toNativeSeparators(path));
 }
 
-void SearchWindow::listFolder(const QString& folder, const QString& pattern) {
-    stopWorker();
-    ++generation_;
-    model_->clear();
+void SearchWindow::listFolder(const QString& folder, const QString& pattern, std::function<void()> then) {
+    model_->listFolder(folder, pattern, [this, then = std::move(then)](const SearchListing::Counts& counts) {
+        countLabel_->setText(SearchListing::countText(counts));
+        if (then)
+            then();
+        Q_EMIT listed();
+    });
     setPath(folder);
-    QList<SearchListing::Item> items;
-    const SearchListing::Counts counts = SearchListing::listFolder(folder, pattern, items);
-    model_->append(std::move(items));
-    countLabel_->setText(SearchListing::countText(counts));
+    countLabel_->setText(QStringLiteral("Items:"));
     driveBox_->showVolumeOf(folder);
 }
 
 void SearchWindow::searchRecursive(const QString& folder, const QString& pattern) {
-    stopWorker();
-    const quint64 generation = ++generation_;
-    model_->clear();
-    setPath(folder);
-    found_ = 0;
-    searching_ = true;
-    countLabel_->setText(QStringLiteral("Searching..."));
-    cancel_ = std::make_shared<std::atomic_bool>(false);
-    worker_ = QThread::create([this, folder, pattern, generation, cancel = cancel_] {
-        const auto sink = [this, generation](QList<SearchListing::Item>&& batch) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, batch = std::move(batch)]() mutable {
-                    if (generation != generation_)
-                        return;
-                    found_ += int(batch.size());
-                    model_->append(std::move(batch));
-                    countLabel_->setText(QStringLiteral("Found: %1").arg(found_));
-                },
-                Qt::QueuedConnection);
-        };
-        SearchListing::searchRecursive(folder, pattern, folder, sink, cancel.get());
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation] {
-                if (generation != generation_)
-                    return;
-                searching_ = false;
-                countLabel_->setText(QStringLiteral("Found: %1").arg(found_));
-                Q_EMIT searchFinished();
-            },
-            Qt::QueuedConnection);
+    model_->searchRecursive(folder, pattern, [this](int found, bool finished) {
+        countLabel_->setText(QStringLiteral("Found: %1").arg(found));
+        if (finished)
+            Q_EMIT searchFinished();
     });
-    worker_->start();
+    setPath(folder);
+    countLabel_->setText(QStringLiteral("Searching..."));
 }
 
 QString SearchWindow::countText() const {
@@ -301,28 +255,30 @@ void SearchWindow::go() {
 
 void SearchWindow::refresh() {
     const int position = view_->currentIndex().row();
-    go();
-    if (position >= 0 && position < model_->rowCount() - 1) {
-        const QModelIndex index = model_->index(position, 0);
-        view_->setCurrentIndex(index);
-        view_->scrollTo(index);
-    }
+    listFolder(path_, QStringLiteral("*.*"), [this, position] {
+        if (position >= 0 && position < model_->rowCount() - 1) {
+            // Current only, never selected: the next Delete must not take an item the user did not mark.
+            const QModelIndex index = model_->index(position, 0);
+            view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            view_->scrollTo(index);
+        }
+    });
 }
 
 void SearchWindow::up() {
     const QString oldName = QFileInfo(path_).fileName().toLower();
-    setPath(parentOf(path_));
-    go();
-    if (oldName.isEmpty())
-        return;
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        if (model_->item(row).caption.toLower().contains(oldName)) {
-            const QModelIndex index = model_->index(row, 0);
-            view_->setCurrentIndex(index);
-            view_->scrollTo(index);
+    listFolder(parentOf(path_), QStringLiteral("*.*"), [this, oldName] {
+        if (oldName.isEmpty())
             return;
+        for (int row = 0; row < model_->rowCount(); ++row) {
+            if (model_->item(row).caption.toLower().contains(oldName)) {
+                const QModelIndex index = model_->index(row, 0);
+                view_->setCurrentIndex(index);
+                view_->scrollTo(index);
+                return;
+            }
         }
-    }
+    });
 }
 
 QString SearchWindow::pathAtLabelX(int x, int labelWidth) const {

@@ -2,13 +2,11 @@
 
 #include <QWidget>
 
-#include <atomic>
-#include <memory>
+#include <functional>
 
 class DriveBox;
 class QLabel;
 class QLineEdit;
-class QThread;
 class QToolButton;
 class QTreeView;
 class SearchListModel;
@@ -20,14 +18,12 @@ class SearchWindow final : public QWidget {
     Q_OBJECT
 public:
     explicit SearchWindow(QWidget* parent = nullptr);
-    ~SearchWindow() override;
 
-    // Clears the list, sets the path label and lists `folder`'s entries matching `pattern`.
-    void listFolder(const QString& folder, const QString& pattern);
+    // Clears the list, sets the path label and lists `folder`'s entries matching `pattern` on a worker
+    // thread; `then` runs once they are in (not when a newer listing replaced this one).
+    void listFolder(const QString& folder, const QString& pattern, std::function<void()> then = {});
     // Clears the list and searches `folder` and everything below it; hits stream in.
     void searchRecursive(const QString& folder, const QString& pattern);
-    void cancelSearch();
-    bool isSearching() const { return searching_; }
 
     void go();
     void refresh();
@@ -63,6 +59,8 @@ Q_SIGNALS:
     void trashRequested();
     void favoriteFoldersRequested(const QPoint& globalPos);
     void searchFinished();
+    // A folder listing is in the list.
+    void listed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -73,7 +71,6 @@ private:
     void addToPlaylist();
     void openItem(int row);
     void updateColumns();
-    void stopWorker();
     void applyListStyle(bool gridLines);
 
     QString path_;
@@ -86,9 +83,4 @@ private:
     QLineEdit* nameBox_ = nullptr;
     QToolButton* wButton_ = nullptr;
     QToolButton* gridButton_ = nullptr;
-    QThread* worker_ = nullptr;
-    std::shared_ptr<std::atomic_bool> cancel_;
-    quint64 generation_ = 0;
-    int found_ = 0;
-    bool searching_ = false;
 };

@@ -1,6 +1,7 @@
 // What the Search window does to the marked items.
 #include "files/fileoperationrunner.h"
 #include "files/filepanel.h"
+#include "files/model/deletequestion.h"
 #include "files/model/searchlistmodel.h"
 #include "files/searchwindow.h"
 #include "ui/dialogs.h"
@@ -38,10 +39,19 @@ QList<QByteArray> SearchWindow::markedRawPaths() const {
 }
 
 void SearchWindow::deleteMarked() {
-    const QList<QByteArray> paths = markedRawPaths();
-    if (paths.isEmpty())
+    const QList<int> rows = markedRows();
+    if (rows.isEmpty())
         return;
-    if (!Dialogs::confirm(this, QStringLiteral("Are you sure you want to delete selected files?")))
+    QStringList names;
+    QList<QByteArray> paths;
+    for (int row : rows) {
+        const SearchListing::Item& item = model_->item(row);
+        names.append(item.folder ? item.caption + QLatin1Char('/') : item.caption);
+        paths.append(model_->rawItemPath(row));
+    }
+    const QString question =
+        QStringLiteral("Are you sure you want to delete selected files? (%1)").arg(rows.size());
+    if (!Dialogs::confirm(this, DeleteQuestion::withNames(question, names)))
         return;
     FileOperationRunner::deleteToTrash(this, paths);
     refresh();

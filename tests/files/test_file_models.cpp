@@ -220,19 +220,20 @@ void TestFileModels::folderReader() {
 void TestFileModels::listFolder() {
     QTemporaryDir dir;
     const QString d = dir.path();
-    for (const char* n : {"z", "y", "x"})
+    for (const char* n : {"z", "Y", "x"})
         QDir(d).mkdir(QLatin1String(n));
-    touch(d + QStringLiteral("/a.txt"), 1536);
     touch(d + QStringLiteral("/b.txt"));
+    touch(d + QStringLiteral("/A.txt"), 1536);
     QList<SearchListing::Item> items;
     const SearchListing::Counts c = SearchListing::listFolder(d, QStringLiteral("*.*"), items);
     QCOMPARE(SearchListing::countText(c), QStringLiteral("Files: 2   Folders: 3   Total: 5"));
-    QCOMPARE(items.size(), 5);
-    for (int i = 0; i < 3; ++i)
-        QVERIFY(items.at(i).folder);
-    QVERIFY(!items.at(3).folder && !items.at(4).folder);
-    const SearchListing::Item& a = items.at(3).caption == QLatin1String("a.txt") ? items.at(3) : items.at(4);
-    QCOMPARE(a.size, 1536);
+    // Folders first, each group sorted by name as the file list sorts (letter case ignored).
+    QStringList captions;
+    for (const SearchListing::Item& item : items)
+        captions << item.caption;
+    QCOMPARE(captions, (QStringList{"x", "Y", "z", "A.txt", "b.txt"}));
+    QVERIFY(items.at(2).folder && !items.at(3).folder);
+    QCOMPARE(items.at(3).size, 1536);
 
     QTemporaryDir empty;
     items.clear();
@@ -253,6 +254,9 @@ void TestFileModels::searchRecursive() {
     touch(root + QStringLiteral("/Rock/Deep/xa.mp3"));
     touch(root + QStringLiteral("/.hidden/a.mp3"));
     touch(root + QStringLiteral("/b.txt"));
+    QDir().mkpath(root + QStringLiteral("/alpha"));
+    touch(root + QStringLiteral("/alpha/za.mp3"));
+    touch(root + QStringLiteral("/Ba.mp3"));
     QStringList captions;
     const bool done = SearchListing::searchRecursive(root, QStringLiteral("*a*.*"), root,
                                                      [&](QList<SearchListing::Item>&& batch) {
@@ -260,13 +264,9 @@ void TestFileModels::searchRecursive() {
                                                              captions << i.caption;
                                                      });
     QVERIFY(done);
-    // Matches of a folder come before those of its subfolders; hidden folders are not entered.
-    QCOMPARE(captions.first(), QStringLiteral("a.mp3"));
-    QVERIFY(captions.contains(QStringLiteral("Rock/a.mp3")));
-    QVERIFY(captions.indexOf(QStringLiteral("Rock/a.mp3")) <
-            captions.indexOf(QStringLiteral("Rock/Deep/xa.mp3")));
-    QVERIFY(!captions.contains(QStringLiteral(".hidden/a.mp3")));
-    QVERIFY(!captions.contains(QStringLiteral("b.txt")));
+    // A folder's matches sorted by name, then its subfolders in name order; hidden ones not entered.
+    QCOMPARE(captions,
+             (QStringList{"a.mp3", "alpha", "Ba.mp3", "alpha/za.mp3", "Rock/a.mp3", "Rock/Deep/xa.mp3"}));
 
     std::atomic_bool cancel{true};
     QVERIFY(!SearchListing::searchRecursive(

@@ -17,11 +17,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <fcntl.h>
@@ -34,6 +36,20 @@ void write(const QString& path, const QByteArray& data = "x") {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(data);
+}
+
+// A real click on a row, as the user makes it: press and release on the view's viewport.
+void clickRow(QAbstractItemView* view, int row, Qt::KeyboardModifiers modifiers = {}) {
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QVERIFY(rect.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+QStringList captions(const SearchListModel* model) {
+    QStringList out;
+    for (int row = 0; row < model->rowCount(); ++row)
+        out << model->item(row).caption;
+    return out;
 }
 
 QByteArray read(const QString& path) {
@@ -64,6 +80,7 @@ private Q_SLOTS:
     void cleanup();
     void navigation();
     void selectionAndCountLine();
+    void mouseClickShowsPicture();
     void renameFileNeverOverwrites();
     void startAtStoredEntry();
     void createFolderMessages();
@@ -80,11 +97,14 @@ private Q_SLOTS:
     void namesThatAreNotText();
     void renameRefusesDotNames();
     void copyingAFifoSkipsIt();
+    void searchWindowDeletesOnlyMarked();
+    void searchWindowListsOffTheUiThread();
 
 private:
     void waitRead();
+    void waitListed();
     void selectRows(const QList<int>& rows);
-    void clickRow(const QString& name);
+    void clickRowNamed(const QString& name);
 
     QTemporaryDir* dir_ = nullptr;
     QTemporaryDir* data_ = nullptr;
@@ -134,6 +154,11 @@ void TestFilePanel::waitRead() {
     }
 }
 
+void TestFilePanel::waitListed() {
+    QSignalSpy listed(search_, &SearchWindow::listed);
+    QVERIFY(listed.wait(5000));
+}
+
 void TestFilePanel::selectRows(const QList<int>& rows) {
     FileListView* view = panel_->fileView();
     view->clearSelection();
@@ -144,7 +169,7 @@ void TestFilePanel::selectRows(const QList<int>& rows) {
     Q_EMIT view->selectionClicked();
 }
 
-void TestFilePanel::clickRow(const QString& name) {
+void TestFilePanel::clickRowNamed(const QString& name) {
     const int row = int(panel_->fileModel()->names().indexOf(name));
     QVERIFY(row >= 0);
     FileListView* view = panel_->fileView();
@@ -194,6 +219,41 @@ void TestFilePanel::selectionAndCountLine() {
     panel_->refresh();
     waitRead();
     QVERIFY(panel_->currentFile().isEmpty());
+}
+
+void TestFilePanel::mouseClickShowsPicture() {
+    auto* count = panel_->findChild<QLabel*>(QStringLiteral("LabelCount"));
+    auto* renameBox = panel_->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    auto* renameLink = panel_->findChild<QLabel*>(QStringLiteral("LabelRename"));
+    QSignalSpy picture(panel_, &FilePanel::showPictureRequested);
+    FileListView* view = panel_->fileView();
+    clickRow(view, 2);
+    QCOMPARE(picture.size(), 1);
+    QCOMPARE(picture.last().first().toString(), dir_->path() + QStringLiteral("/c.png"));
+    QVERIFY(renameBox->text().isEmpty()); // the entry was not current before the click
+    clickRow(view, 2);
+    QCOMPARE(renameBox->text(), QStringLiteral("c.png"));
+    QCOMPARE(picture.size(), 1);
+    QVERIFY(renameLink->isEnabled());
+    // Several files would go to the File renamer, which nobody has wired here.
+    clickRow(view, 0, Qt::ControlModifier);
+    QCOMPARE(count->text(), QStringLiteral("Files: 4; Selected: 2 (2 KB)"));
+    QVERIFY(!renameLink->isEnabled());
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(panel_->currentFile(), dir_->path() + QStringLiteral("/b.mp3"));
+    QVERIFY(renameLink->isEnabled());
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(picture.size(), 2);
+    // The folder menu's picture collection stays disabled until the viewer takes it.
+    auto* folderMenu = panel_->findChild<QMenu*>(QStringLiteral("PopupMenu2"));
+    folderMenu->popup(panel_->mapToGlobal(QPoint(10, 10)));
+    const QList<QAction*> actions = folderMenu->actions();
+    const auto viewImages = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
+        return a->text() == QLatin1String("View all images in directory");
+    });
+    QVERIFY(viewImages != actions.end());
+    QVERIFY(!(*viewImages)->isEnabled());
+    folderMenu->hide();
 }
 
 void TestFilePanel::renameFileNeverOverwrites() {
@@ -274,7 +334,8 @@ void TestFilePanel::deleteFilesToTrash() {
     boxes.yes = true;
     selectRows({0, 1, 3});
     panel_->deleteSelectedFiles();
-    QCOMPARE(boxes.shown.last(), QStringLiteral("Are you sure you want to delete these files? (3)"));
+    QCOMPARE(boxes.shown.last(),
+             QStringLiteral("Are you sure you want to delete these files? (3)\na.txt\nb.mp3\nd d.txt"));
     waitRead();
     QCOMPARE(panel_->fileModel()->names(), QStringList{"c.png"});
     QCOMPARE(QDir(data_->path() + QStringLiteral("/Trash/files")).entryList(QDir::Files),
@@ -342,6 +403,7 @@ void TestFilePanel::dropOnFolderList() {
 void TestFilePanel::dropFromSearchWindow() {
     const QString target = dir_->path() + QStringLiteral("/Target");
     search_->listFolder(dir_->path(), QStringLiteral("*.*"));
+    waitListed();
     SearchListModel* model = search_->model();
     int ticked = -1;
     for (int row = 0; row < model->rowCount(); ++row)
@@ -377,23 +439,18 @@ void TestFilePanel::folderSearchFillsSearchWindow() {
     QVERIFY(search_->isHidden()); // one character does nothing
     QTest::keyClick(box, Qt::Key_O);
     QVERIFY(search_->isVisible());
-    QCOMPARE(search_->countText(), QStringLiteral("Files: 0   Folders: 0   Total: 0"));
+    QTRY_COMPARE(search_->countText(), QStringLiteral("Files: 0   Folders: 0   Total: 0"));
     box->clear();
     QTest::keyClicks(box, QStringLiteral(".t"));
-    QCOMPARE(search_->countText(), QStringLiteral("Files: 2   Folders: 0   Total: 2"));
+    QTRY_COMPARE(search_->countText(), QStringLiteral("Files: 2   Folders: 0   Total: 2"));
     all->setChecked(true);
     box->clear();
     QSignalSpy done(search_, &SearchWindow::searchFinished);
     QTest::keyClicks(box, QStringLiteral("roc"));
     QVERIFY(done.wait(5000));
-    QStringList captions;
-    for (int i = 0; i < search_->model()->rowCount(); ++i)
-        captions << search_->model()->item(i).caption;
-    // Matches of one folder come in the directory's own order, before those of its subfolders.
-    QCOMPARE(captions.size(), 3);
-    QCOMPARE(captions.last(), QStringLiteral("Music/Rock/rock song.mp3"));
-    QVERIFY(captions.contains(QStringLiteral("Music/Rock")) &&
-            captions.contains(QStringLiteral("Music/Rockabilly")));
+    // Matches of one folder come sorted by name, before those of its subfolders.
+    QCOMPARE(captions(search_->model()),
+             (QStringList{"Music/Rock", "Music/Rockabilly", "Music/Rock/rock song.mp3"}));
     QCOMPARE(search_->countText(), QStringLiteral("Found: 3"));
 }
 
@@ -424,15 +481,16 @@ void TestFilePanel::searchWindowPathLabel() {
     QCOMPARE(search_->pathAtLabelX(0, 140), QStringLiteral("/"));
     search_->setPath(dir_->path());
     search_->go();
-    QCOMPARE(search_->countText(), QStringLiteral("Files: 4   Folders: 2   Total: 6"));
+    QTRY_COMPARE(search_->countText(), QStringLiteral("Files: 4   Folders: 2   Total: 6"));
     search_->createFolder();
     search_->createFolder(); // the second attempt changes nothing
-    QCOMPARE(search_->countText(), QStringLiteral("Files: 4   Folders: 3   Total: 7"));
+    QTRY_COMPARE(search_->countText(), QStringLiteral("Files: 4   Folders: 3   Total: 7"));
 }
 
 void TestFilePanel::searchWindowFindAndRename() {
     search_->setPath(dir_->path());
-    search_->go(); // Music, Target, then a.txt b.mp3 c.png "d d.txt" in directory order
+    search_->go();
+    waitListed();
     auto* box = search_->findChild<QLineEdit*>(QStringLiteral("EditFind"));
     QTreeView* view = search_->view();
     box->setText(QStringLiteral("D D"));
@@ -450,6 +508,7 @@ void TestFilePanel::searchWindowFindAndRename() {
     // With two items or fewer, find does nothing.
     search_->setPath(dir_->path() + QStringLiteral("/Music"));
     search_->go();
+    waitListed();
     view->setCurrentIndex({});
     box->setText(QStringLiteral("rock"));
     search_->find(false);
@@ -477,6 +536,7 @@ void TestFilePanel::namesThatAreNotText() {
     search_->show();
     search_->setPath(dir_->path());
     search_->go();
+    waitListed();
     QCOMPARE(search_->countText(), QStringLiteral("Files: 5   Folders: 2   Total: 7"));
     int row = -1;
     for (int i = 0; i < search_->model()->rowCount(); ++i)
@@ -492,7 +552,7 @@ void TestFilePanel::namesThatAreNotText() {
              qPrintable(boxes.shown.join(u'|')));
 
     // Delete with the mouse and the Del key sends the real file to the trash.
-    clickRow(shown);
+    clickRowNamed(shown);
     if (QTest::currentTestFailed())
         return;
     QTest::keyClick(panel_->fileView(), Qt::Key_Delete);
@@ -505,6 +565,7 @@ void TestFilePanel::namesThatAreNotText() {
     // The Search window trashes a folder with such a name, again by its real bytes.
     search_->setPath(dir_->path() + QStringLiteral("/Target"));
     search_->go();
+    waitListed();
     QCOMPARE(search_->countText(), QStringLiteral("Files: 1   Folders: 1   Total: 2"));
     search_->model()->setData(search_->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     QTest::keyClick(view, Qt::Key_Delete);
@@ -524,7 +585,7 @@ void TestFilePanel::renameRefusesDotNames() {
     waitRead();
     auto* box = panel_->findChild<QLineEdit*>(QStringLiteral("Edit1"));
     for (const QString& name : {QStringLiteral(".."), QStringLiteral("."), QStringLiteral("../x")}) {
-        clickRow(QStringLiteral("..."));
+        clickRowNamed(QStringLiteral("..."));
         if (QTest::currentTestFailed())
             return;
         box->setText(name);
@@ -554,7 +615,7 @@ void TestFilePanel::copyingAFifoSkipsIt() {
     connect(&release, &QTimer::timeout, this,
             [fifo] { ::close(::open(fifo.constData(), O_WRONLY | O_NONBLOCK)); });
     release.start(30000);
-    clickRow(QStringLiteral("pipe"));
+    clickRowNamed(QStringLiteral("pipe"));
     if (QTest::currentTestFailed())
         return;
     panel_->copyOrMoveSelectedTo(false);
@@ -563,6 +624,53 @@ void TestFilePanel::copyingAFifoSkipsIt() {
              qPrintable(boxes.shown.last()));
     QVERIFY(boxes.shown.last().contains(dir_->path() + QStringLiteral("/pipe")));
     QVERIFY(!QFileInfo::exists(target + QStringLiteral("/pipe")));
+}
+
+void TestFilePanel::searchWindowDeletesOnlyMarked() {
+    Boxes boxes;
+    const QString d = dir_->path();
+    for (const char* n : {"e.txt", "f.txt"})
+        write(d + QLatin1Char('/') + QLatin1String(n));
+    search_->show();
+    search_->setPath(d);
+    search_->go();
+    waitListed();
+    QTreeView* view = search_->view();
+    QCOMPARE(captions(search_->model()),
+             (QStringList{"Music", "Target", "a.txt", "b.mp3", "c.png", "d d.txt", "e.txt", "f.txt"}));
+    clickRow(view, 2);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(boxes.shown.last(),
+             QStringLiteral("Are you sure you want to delete selected files? (1)\na.txt"));
+    waitListed();
+    QVERIFY(QFile::exists(data_->path() + QStringLiteral("/Trash/files/a.txt")));
+    // The row at the old position is current, not selected: the next Delete has nothing to take.
+    QCOMPARE(search_->model()->item(view->currentIndex().row()).caption, QStringLiteral("b.mp3"));
+    QVERIFY(view->selectionModel()->selectedRows().isEmpty());
+    const qsizetype asked = boxes.shown.size();
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(boxes.shown.size(), asked);
+    QVERIFY(QFile::exists(d + QStringLiteral("/b.mp3")));
+    // The question names the first five and counts the rest; folders are marked as such.
+    boxes.yes = false;
+    QTest::mouseClick(search_->findChild<QToolButton*>(QStringLiteral("SpeedButtonCheckAll")),
+                      Qt::LeftButton);
+    QTest::mouseClick(search_->findChild<QToolButton*>(QStringLiteral("SpeedButtonDelete")), Qt::LeftButton);
+    QCOMPARE(boxes.shown.last(), QStringLiteral("Are you sure you want to delete selected files? (7)\n"
+                                                "Music/\nTarget/\nb.mp3\nc.png\nd d.txt\nand 2 more"));
+    QVERIFY(QFileInfo(d + QStringLiteral("/Music")).isDir());
+}
+
+void TestFilePanel::searchWindowListsOffTheUiThread() {
+    QSignalSpy listed(search_, &SearchWindow::listed);
+    search_->listFolder(dir_->path() + QStringLiteral("/Music"), QStringLiteral("*.*"));
+    search_->listFolder(dir_->path(), QStringLiteral("*.*")); // the user typed on
+    QCOMPARE(search_->model()->rowCount(), 0);
+    QVERIFY(listed.wait(5000));
+    QCOMPARE(listed.size(), 1); // the first listing never lands
+    QCOMPARE(captions(search_->model()),
+             (QStringList{"Music", "Target", "a.txt", "b.mp3", "c.png", "d d.txt"}));
+    QCOMPARE(search_->countText(), QStringLiteral("Files: 4   Folders: 2   Total: 6"));
 }
 
 QTEST_MAIN(TestFilePanel)

@@ -115,7 +115,7 @@ struct KeyArena {
 
 } // namespace
 
-void sortNames(QStringList& names, QList<QByteArray>* raw) {
+std::vector<quint32> sortOrder(const QStringList& names) {
     KeyArena arena;
     arena.bytes.reserve(names.size() * 16);
     arena.spans.reserve(size_t(names.size()));
@@ -128,6 +128,11 @@ void sortNames(QStringList& names, QList<QByteArray>* raw) {
         const int c = arena.compare(a, b);
         return c != 0 ? c < 0 : names.at(a) < names.at(b);
     });
+    return order;
+}
+
+void sortNames(QStringList& names, QList<QByteArray>* raw) {
+    const std::vector<quint32> order = sortOrder(names);
     QStringList sorted;
     sorted.reserve(names.size());
     for (quint32 i : order)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <vector>
 
 // Fast folder reads straight from the directory stream (no stat for entries whose kind the stream
 // already tells). Safe to call on a worker thread.
@@ -29,7 +30,9 @@ bool folders(const QString& folder, bool hidden, QStringList& out);
 // valid text, and show as replacement characters).
 bool decodeName(const char* raw, QString& name);
 
-// Sorts names the way both lists show them; `raw`, when given, is kept in step.
+// Sorts names the way every list shows them; `raw`, when given, is kept in step.
 void sortNames(QStringList& names, QList<QByteArray>* raw = nullptr);
+// The same order as indexes into `names`, for lists that carry more than the name.
+std::vector<quint32> sortOrder(const QStringList& names);
 
 } // namespace FolderReader

@@ -34,6 +34,19 @@ QByteArray rawChild(const QByteArray& folder, const QByteArray& name) {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
+// Sorts by name, as the file list does.
+void sortByCaption(QList<Item>& items) {
+    QStringList captions;
+    captions.reserve(items.size());
+    for (const Item& item : items)
+        captions.append(item.caption);
+    QList<Item> sorted;
+    sorted.reserve(items.size());
+    for (quint32 i : FolderReader::sortOrder(captions))
+        sorted.append(std::move(items[i]));
+    items = std::move(sorted);
+}
+
 QString joined(const QString& folder, const QString& name) {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
@@ -66,8 +79,11 @@ struct Walker {
             QString name;
             bool exact;
         };
+        QList<Item> hits;
         QList<Sub> subfolders;
         while (const dirent* e = ::readdir(dir)) {
+            if (cancelled())
+                break;
             if (isDot(e->d_name))
                 continue;
             QString name;
@@ -82,9 +98,7 @@ struct Walker {
                     if (!nameExact || item.caption.size() >= kCaptionLimit)
                         item.rawPath =
                             rawPath.mid(rawRoot.endsWith('/') ? rawRoot.size() : rawRoot.size() + 1);
-                    batch.append(std::move(item));
-                    if (batch.size() >= kBatch)
-                        flush();
+                    hits.append(std::move(item));
                 }
             } else if (e->d_type == DT_UNKNOWN) {
                 struct stat st {};
@@ -95,7 +109,20 @@ struct Walker {
                 subfolders.append({QByteArray(e->d_name), name, nameExact});
         }
         ::closedir(dir);
-        for (const Sub& sub : subfolders) {
+        if (cancelled())
+            return false;
+        sortByCaption(hits);
+        for (Item& hit : hits) {
+            batch.append(std::move(hit));
+            if (batch.size() >= kBatch)
+                flush();
+        }
+        QStringList subfolderNames;
+        subfolderNames.reserve(subfolders.size());
+        for (const Sub& sub : subfolders)
+            subfolderNames.append(sub.name);
+        for (quint32 i : FolderReader::sortOrder(subfolderNames)) {
+            const Sub& sub = subfolders[i];
             if (cancelled())
                 return false;
             if (!walk(rawChild(rawFolder, sub.raw), joined(folder, sub.name), sub.exact))
@@ -107,16 +134,19 @@ struct Walker {
 
 } // namespace
 
-Counts listFolder(const QString& folder, const QString& pattern, QList<Item>& out) {
+Counts listFolder(const QString& folder, const QString& pattern, QList<Item>& out,
+                  const std::atomic_bool* cancel) {
     Counts counts;
     const FileMask mask(pattern);
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return counts;
     const int fd = ::dirfd(dir);
+    QList<Item> folders;
     QList<Item> files;
-    const qsizetype start = out.size();
     while (const dirent* e = ::readdir(dir)) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            break;
         if (isDot(e->d_name))
             continue;
         QString name;
@@ -129,16 +159,17 @@ Counts listFolder(const QString& folder, const QString& pattern, QList<Item>& ou
         item.caption = name;
         if (!exact)
             item.rawPath = e->d_name;
-        if (item.folder) {
-            out.insert(start + counts.folders, std::move(item));
-            ++counts.folders;
-        } else {
-            files.append(std::move(item));
-            ++counts.files;
-        }
+        (item.folder ? folders : files).append(std::move(item));
     }
     ::closedir(dir);
-    out.append(files);
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        return counts;
+    sortByCaption(folders);
+    sortByCaption(files);
+    counts.folders = int(folders.size());
+    counts.files = int(files.size());
+    out.append(std::move(folders));
+    out.append(std::move(files));
     return counts;
 }
 

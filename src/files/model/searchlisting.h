@@ -27,15 +27,17 @@ struct Counts {
     int folders = 0;
 };
 
-// The entries of `folder` that match `pattern` (folders first, each group in listing order).
-Counts listFolder(const QString& folder, const QString& pattern, QList<Item>& out);
+// The entries of `folder` that match `pattern`: folders first, each group sorted by name.
+Counts listFolder(const QString& folder, const QString& pattern, QList<Item>& out,
+                  const std::atomic_bool* cancel = nullptr);
 
 // "Files: F   Folders: D   Total: T".
 QString countText(const Counts& counts);
 
 // The matches of `pattern` in `folder` and all its subfolders (hidden ones not entered), captioned by
-// their path relative to `root`; matches of a folder come before its subfolders' matches. `sink` gets
-// the hits in batches; returns false when cancelled.
+// their path relative to `root`. A folder's matches, sorted by name, come before its subfolders'
+// matches; subfolders are searched in name order. `sink` gets the hits in batches; returns false when
+// cancelled.
 using Sink = std::function<void(QList<Item>&&)>;
 bool searchRecursive(const QString& folder, const QString& pattern, const QString& root, const Sink& sink,
                      const std::atomic_bool* cancel = nullptr);

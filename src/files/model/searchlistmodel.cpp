@@ -5,9 +5,82 @@
 
 #include <QFile>
 #include <QMimeData>
+#include <QThread>
 #include <QUrl>
 
 SearchListModel::SearchListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+SearchListModel::~SearchListModel() {
+    cancel();
+}
+
+void SearchListModel::cancel() {
+    ++generation_; // what the worker already handed back is dropped
+    if (!worker_)
+        return;
+    *cancel_ = true;
+    worker_->wait();
+    delete worker_;
+    worker_ = nullptr;
+}
+
+void SearchListModel::startWorker(
+    std::function<void(const Deliver& deliver, const std::atomic_bool* cancel)> work) {
+    const quint64 generation = generation_;
+    cancel_ = std::make_shared<std::atomic_bool>(false);
+    worker_ = QThread::create([this, generation, work = std::move(work), cancel = cancel_] {
+        const Deliver deliver = [this, generation](std::function<void()> step) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, step = std::move(step)] {
+                    if (generation == generation_)
+                        step();
+                },
+                Qt::QueuedConnection);
+        };
+        work(deliver, cancel.get());
+    });
+    worker_->start();
+}
+
+void SearchListModel::listFolder(const QString& folder, const QString& pattern,
+                                 std::function<void(const SearchListing::Counts&)> then) {
+    cancel();
+    clear();
+    base_ = folder;
+    startWorker([this, folder, pattern, then = std::move(then)](const Deliver& deliver,
+                                                                const std::atomic_bool* cancel) {
+        QList<SearchListing::Item> items;
+        const SearchListing::Counts counts = SearchListing::listFolder(folder, pattern, items, cancel);
+        deliver([this, items = std::move(items), counts, then]() mutable {
+            append(std::move(items));
+            if (then)
+                then(counts);
+        });
+    });
+}
+
+void SearchListModel::searchRecursive(const QString& folder, const QString& pattern,
+                                      std::function<void(int found, bool finished)> report) {
+    cancel();
+    clear();
+    base_ = folder;
+    startWorker([this, folder, pattern, report = std::move(report)](const Deliver& deliver,
+                                                                    const std::atomic_bool* cancel) {
+        const auto sink = [this, &deliver, report](QList<SearchListing::Item>&& batch) {
+            deliver([this, report, batch = std::move(batch)]() mutable {
+                append(std::move(batch));
+                if (report)
+                    report(int(items_.size()), false);
+            });
+        };
+        if (SearchListing::searchRecursive(folder, pattern, folder, sink, cancel))
+            deliver([this, report] {
+                if (report)
+                    report(int(items_.size()), true);
+            });
+    });
+}
 
 void SearchListModel::clear() {
     beginResetModel();

@@ -5,14 +5,31 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QThread;
+
 // The Search window's list: caption, size and date columns, folders with a folder picture, a check
-// box in front of every item. Item paths are relative to the path label.
+// box in front of every item. Item paths are relative to the path label. Folders are read on a worker
+// thread; starting a listing or a search drops the list and cancels the one still running.
 class SearchListModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { FileColumn, SizeColumn, DateColumn, ColumnCount };
 
     explicit SearchListModel(QObject* parent = nullptr);
+    ~SearchListModel() override;
+
+    // Lists the entries of `folder` that match `pattern`; `then` runs on this thread once they are in.
+    void listFolder(const QString& folder, const QString& pattern,
+                    std::function<void(const SearchListing::Counts&)> then);
+    // Searches `folder` and everything below it; hits stream in, `report` gets the running count and
+    // whether the search is over.
+    void searchRecursive(const QString& folder, const QString& pattern,
+                         std::function<void(int found, bool finished)> report);
+    void cancel();
 
     void setBase(const QString& folder) { base_ = folder; }
     const QString& base() const { return base_; }
@@ -37,8 +54,15 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
 private:
+    // Runs `work` on a fresh worker; what it hands back through `deliver` is dropped once superseded.
+    using Deliver = std::function<void(std::function<void()>)>;
+    void startWorker(std::function<void(const Deliver& deliver, const std::atomic_bool* cancel)> work);
+
     QString base_;
     QList<SearchListing::Item> items_;
     QList<bool> checked_;
     QIcon folderIcon_;
+    QThread* worker_ = nullptr;
+    std::shared_ptr<std::atomic_bool> cancel_;
+    quint64 generation_ = 0;
 };

@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     created = &window;
     // The desktop session is ending: save everything a confirmed exit saves, without asking.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager&) { window.runCloseHandler(); });
+                     [&window](QSessionManager&) { window.endSession(); });
     window.show();
     return app.exec();
 }

@@ -65,8 +65,11 @@ public:
     // Hands a file the user opened to the panel its type names.
     void openByType(const QString& path, OpenByType::Action action);
 
-    // Shut-down without the question (SIGTERM, SIGINT, end of the desktop session).
+    // Shut-down without the question (SIGTERM, SIGINT). From then on no box waits for an answer:
+    // failures are reported on stderr and as desktop notifications.
     void terminate();
+    // The desktop session ends: the close handler runs, unattended as in terminate().
+    void endSession();
     // The close handler: stops the timers and the engine, writes Settings.ini and the panels' files.
     // Runs at most once.
     void runCloseHandler();

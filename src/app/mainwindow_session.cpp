@@ -7,11 +7,13 @@
 #include "core/settingsstore.h"
 #include "files/filepanel.h"
 #include "platform/mediaengine.h"
+#include "platform/notifier.h"
 #include "ui/dialogs.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QTimer>
@@ -20,6 +22,16 @@ namespace {
 
 QString settingsPath(const QString& programFolder) {
     return programFolder + QStringLiteral("/Settings.ini");
+}
+
+// While the program ends unattended, what would be a message box goes to stderr and the desktop's
+// notifications, and the exit goes on.
+void reportUnattended(const Dialogs::Request& request) {
+    if (request.kind != Dialogs::Kind::Information && request.kind != Dialogs::Kind::Warning &&
+        request.kind != Dialogs::Kind::Error)
+        return;
+    qCritical().noquote() << request.text;
+    Notifier::notifyErrorAndWait(QApplication::applicationDisplayName(), request.caption, request.text, 2000);
 }
 
 } // namespace
@@ -31,6 +43,11 @@ void MainWindow::startUp() {
     setFilePanelWidth(220);
 
     SettingsStore store = SettingsStore::open(settingsPath(programFolder_));
+    if (!store.readError().isEmpty())
+        Dialogs::error(nullptr,
+                       QStringLiteral("Could not read the settings file \"%1\": %2\nThe program starts "
+                                      "with default settings and leaves the file as it is.")
+                           .arg(QDir::toNativeSeparators(store.path()), store.readError()));
     settings_ = MainSettings::read(store, programFolder_);
     applyStartSettings();
 
@@ -40,7 +57,8 @@ void MainWindow::startUp() {
     ensureFolder(programFolder_ + QStringLiteral("/Playlists"),
                  QStringLiteral("Playlists folder has been created."),
                  QStringLiteral("Could not create playlists folder."));
-    saveSettingsFile(store);
+    if (store.readError().isEmpty())
+        saveSettingsFile(store);
 }
 
 void MainWindow::startEngine() {
@@ -121,7 +139,11 @@ void MainWindow::runCloseHandler() {
     engine_.shutDown();
 
     SettingsStore store = SettingsStore::open(settingsPath(programFolder_));
-    collectSettings().write(store);
+    const QStringList refused = collectSettings().write(store);
+    if (!refused.isEmpty())
+        Dialogs::warning(this, QStringLiteral("Not saved, because a settings file line cannot hold a line "
+                                              "break (the old values are kept):\n") +
+                                   refused.join(u'\n'));
     for (Panel* p : panels_)
         p->shutDown();
     saveSettingsFile(store);
@@ -131,7 +153,15 @@ void MainWindow::runCloseHandler() {
 
 void MainWindow::terminate() {
     terminating_ = true;
+    Dialogs::setUnattended(reportUnattended);
+    const auto attended = qScopeGuard([] { Dialogs::setUnattended({}); });
     close();
+}
+
+void MainWindow::endSession() {
+    Dialogs::setUnattended(reportUnattended);
+    const auto attended = qScopeGuard([] { Dialogs::setUnattended({}); });
+    runCloseHandler();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -66,10 +66,14 @@ MainSettings MainSettings::read(const SettingsStore& s, const QString& programFo
     return m;
 }
 
-void MainSettings::write(SettingsStore& s) const {
+QStringList MainSettings::write(SettingsStore& s) const {
+    QStringList refused;
     auto i = [&](const char* key, int v) { s.writeInt(kMain, QLatin1String(key), v); };
     auto b = [&](const char* key, bool v) { s.writeBool(kMain, QLatin1String(key), v); };
-    auto str = [&](const char* key, const QString& v) { s.writeString(kMain, QLatin1String(key), v); };
+    auto str = [&](const char* key, const QString& v) {
+        if (!s.writeString(kMain, QLatin1String(key), v))
+            refused.append(QStringLiteral("%1 = \"%2\"").arg(QLatin1String(key), v));
+    };
     auto c = [&](const char* key, quint32 v) { ColorValue::write(s, kMain, QLatin1String(key), v); };
 
     i("ProgramHeight", programHeight);
@@ -108,6 +112,8 @@ void MainSettings::write(SettingsStore& s) const {
     if (!webBrowserTabs.isEmpty()) {
         s.eraseSection(kTabs);
         for (const QString& address : webBrowserTabs)
-            s.writeString(kTabs, address, QString());
+            if (!s.writeString(kTabs, address, QString()))
+                refused.append(QStringLiteral("%1 \"%2\"").arg(kTabs, address));
     }
+    return refused;
 }

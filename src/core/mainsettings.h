@@ -52,5 +52,6 @@ struct MainSettings {
 
     static MainSettings read(const SettingsStore& store, const QString& programFolder);
     // Writes in the shut-down order; FileIndex only when above 0, WebBrowserTabs only when there are tabs.
-    void write(SettingsStore& store) const;
+    // Returns the keys whose value holds a line break, which were not written (each as `key = "value"`).
+    QStringList write(SettingsStore& store) const;
 };

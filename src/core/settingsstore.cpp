@@ -2,8 +2,6 @@
 
 #include "core/textfile.h"
 
-#include <QFile>
-
 namespace {
 
 // Settings are tiny; a huge file is junk and must not exhaust memory.
@@ -16,10 +14,11 @@ bool sameName(QStringView a, QStringView b) {
 } // namespace
 
 SettingsStore SettingsStore::open(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSettingsBytes)
-        return fromBytes(QByteArray(), path);
-    return fromBytes(file.readAll(), path);
+    const TextFile::BytesResult r = TextFile::readBytes(path, kMaxSettingsBytes);
+    SettingsStore store = fromBytes(r.bytes, path);
+    if (!r.ok() && !r.missing)
+        store.readError_ = r.error;
+    return store;
 }
 
 SettingsStore SettingsStore::fromBytes(const QByteArray& bytes, const QString& path) {
@@ -142,23 +141,30 @@ QStringList SettingsStore::keys(QStringView section) const {
     return out;
 }
 
-void SettingsStore::writeInt(const QString& section, const QString& key, int value) {
-    writeString(section, key, QString::number(value));
+bool SettingsStore::writeInt(const QString& section, const QString& key, int value) {
+    return writeString(section, key, QString::number(value));
 }
 
-void SettingsStore::writeBool(const QString& section, const QString& key, bool value) {
-    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+bool SettingsStore::writeBool(const QString& section, const QString& key, bool value) {
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void SettingsStore::writeString(const QString& section, const QString& key, const QString& value) {
+bool SettingsStore::hasLineBreak(QStringView text) {
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+bool SettingsStore::writeString(const QString& section, const QString& key, const QString& value) {
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+        return false;
     Section& s = sectionForWrite(section);
     for (Entry& e : s.entries) {
         if (sameName(e.key, key)) {
             e.value = value;
-            return;
+            return true;
         }
     }
     s.entries.append({key, value});
+    return true;
 }
 
 void SettingsStore::eraseSection(QStringView section) {
@@ -182,5 +188,10 @@ QByteArray SettingsStore::toBytes() const {
 }
 
 bool SettingsStore::save(QString* error) const {
+    if (!readError_.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("it could not be read (%1), so it is left as it is").arg(readError_);
+        return false;
+    }
     return TextFile::writeBytes(path_, toBytes(), error);
 }

@@ -14,11 +14,13 @@
 // line, UTF-16LE with BOM and CR LF. Comments and lines before the first header are not kept.
 class SettingsStore final {
 public:
-    // A missing or unreadable file gives an empty store.
+    // A missing or unreadable file gives an empty store. One that exists but cannot be read whole (not a
+    // regular file, too large, a read error) is never saved over: readError() says why.
     static SettingsStore open(const QString& path);
     static SettingsStore fromBytes(const QByteArray& bytes, const QString& path = QString());
 
     const QString& path() const { return path_; }
+    const QString& readError() const { return readError_; }
 
     std::optional<QString> value(QStringView section, QStringView key) const;
     bool hasSection(QStringView section) const;
@@ -30,14 +32,17 @@ public:
     QString readString(QStringView section, QStringView key, const QString& defaultValue) const;
     QStringList keys(QStringView section) const;
 
-    void writeInt(const QString& section, const QString& key, int value);
-    void writeBool(const QString& section, const QString& key, bool value);
-    void writeString(const QString& section, const QString& key, const QString& value);
+    // A key or value holding a line break would become lines of its own in the file: it is refused, the
+    // old value stays and these return false.
+    bool writeInt(const QString& section, const QString& key, int value);
+    bool writeBool(const QString& section, const QString& key, bool value);
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    static bool hasLineBreak(QStringView text);
     void eraseSection(QStringView section);
     void deleteKey(QStringView section, QStringView key);
 
     QByteArray toBytes() const;
-    // Atomic: on failure the old file stays and *error names the reason.
+    // Atomic: on failure the old file stays and *error names the reason. Refused after a read error.
     bool save(QString* error = nullptr) const;
 
     // The integer rule shared by every key; nullopt when the text is not a number in 32 bits.
@@ -58,5 +63,6 @@ private:
     Section& sectionForWrite(const QString& name);
 
     QString path_;
+    QString readError_;
     QList<Section> sections_;
 };

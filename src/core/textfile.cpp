@@ -1,8 +1,16 @@
 #include "core/textfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TextFile {
 
@@ -19,6 +27,26 @@ QString decodeUtf16(const QByteArray& bytes, qsizetype offset, bool bigEndian) {
         dst[i] = bigEndian ? char16_t((a << 8) | b) : char16_t((b << 8) | a);
     }
     return out;
+}
+
+QString tooLarge(qint64 maxBytes) {
+    if (maxBytes >= 1024 * 1024)
+        return QStringLiteral("the file is larger than %1 MB").arg(maxBytes >> 20);
+    return QStringLiteral("the file is larger than %1 bytes").arg(maxBytes);
+}
+
+QString notRegular(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder, not a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a pipe (FIFO), not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a regular file");
+    return QStringLiteral("it is not a regular file");
+}
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
@@ -87,22 +115,122 @@ QString joinLines(const QStringList& lines) {
 }
 
 ReadResult read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QString(), file.errorString()};
-    if (file.size() > kMaxReadBytes)
-        return {QString(), QStringLiteral("the file is larger than %1 MB").arg(kMaxReadBytes >> 20)};
-    return {decode(file.readAll()), QString()};
+    BytesResult r = readBytes(path);
+    if (!r.ok())
+        return {QString(), r.error, r.missing};
+    return {decode(r.bytes), QString()};
+}
+
+BytesResult readBytes(const QString& path, qint64 maxBytes) {
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before opening, so that opening a device has no side effect; fstat() below settles it.
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        const int err = errno;
+        return {{}, qt_error_string(err), err == ENOENT};
+    }
+    if (!S_ISREG(info.st_mode))
+        return {{}, notRegular(info.st_mode)};
+    // O_NONBLOCK: a FIFO put in place of the file meanwhile must not block the open.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        return {{}, qt_error_string(err), err == ENOENT};
+    }
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &info) != 0)
+        return {{}, qt_error_string(errno)};
+    if (!S_ISREG(info.st_mode))
+        return {{}, notRegular(info.st_mode)};
+    if (info.st_size > maxBytes)
+        return {{}, tooLarge(maxBytes)};
+
+    // The size is only a hint: a file can grow while it is read, so the cap counts the bytes read.
+    QByteArray bytes(qMin<qint64>(info.st_size, maxBytes) + 1, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total > maxBytes)
+                return {{}, tooLarge(maxBytes)};
+            bytes.resize(qMin<qint64>(total + 64 * 1024, maxBytes + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return {{}, qt_error_string(errno)};
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    if (total > maxBytes)
+        return {{}, tooLarge(maxBytes)};
+    bytes.truncate(total);
+    return {bytes, QString()};
+}
+
+QString linkProblem(const QString& path) {
+    const QFileInfo link(path);
+    if (!link.isSymLink())
+        return {};
+    const QString resolved = link.canonicalFilePath(); // empty when the link leads nowhere
+    if (!resolved.isEmpty()) {
+        const QFileInfo target(resolved);
+        const QString ownFolder = QFileInfo(link.absolutePath()).canonicalFilePath();
+        if (target.isFile() && target.absolutePath() == ownFolder)
+            return {};
+    }
+    return QStringLiteral("\"%1\" is a link to \"%2\", which is not one of the program's own files; "
+                          "nothing was written through the link")
+        .arg(native(link.absoluteFilePath()), native(link.symLinkTarget()));
+}
+
+bool commit(QSaveFile& file, qint64 expectedSize, QString* error) {
+    const auto fail = [&](const QString& reason) {
+        file.cancelWriting();
+        if (error)
+            *error = reason + QStringLiteral(" (the file on disk is unchanged)");
+        return false;
+    };
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    if (expectedSize >= 0 && file.size() != expectedSize)
+        return fail(QStringLiteral("only %1 of %2 bytes could be written; the disk may be full")
+                        .arg(file.size())
+                        .arg(expectedSize));
+    // Some file systems report a full disk only when the data is synced.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
+        return fail(qt_error_string(errno));
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString() + QStringLiteral(" (the file on disk is unchanged)");
+        return false;
+    }
+    return true;
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
+    const QString problem = linkProblem(path);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    return true;
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        if (error)
+            *error = reason + QStringLiteral(" (the file on disk is unchanged)");
+        return false;
+    }
+    return commit(file, bytes.size(), error);
 }
 
 bool write(const QString& path, const QString& text, QString* error) {

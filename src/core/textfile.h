@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QSaveFile;
+
 // Every text file the program keeps (settings, playlists, notes, favorites, saves) goes through here.
 //
 // Writing: UTF-16 little-endian with the byte-order mark FF FE and CR LF line ends, atomically.
@@ -29,14 +31,34 @@ QString joinLines(const QStringList& lines);
 
 struct ReadResult {
     QString text;
-    QString error; // empty on success
+    QString error;        // empty on success
+    bool missing = false; // the file does not exist (error is set too)
     bool ok() const { return error.isEmpty(); }
 };
 ReadResult read(const QString& path);
 
+struct BytesResult {
+    QByteArray bytes;
+    QString error; // empty on success
+    bool missing = false;
+    bool ok() const { return error.isEmpty(); }
+};
+// Reads only a regular file (a FIFO, a device or a folder, also behind a link, is refused without
+// blocking) and refuses one that holds more than `maxBytes`, counting what is actually read.
+BytesResult readBytes(const QString& path, qint64 maxBytes = kMaxReadBytes);
+
 // Writes through a temporary file and a rename; on failure the old file stays and *error says why.
+// A path that is a symbolic link is written through only when the link leads to a regular file in the
+// link's own folder; any other link (to a device, or to a file elsewhere) is refused and left as it is.
 bool write(const QString& path, const QString& text, QString* error = nullptr);
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Why writing `path` would go through a link to something other than the program's own file; empty
+// when it would not.
+QString linkProblem(const QString& path);
+// Flushes, checks that everything written reached the file, then commits: a full disk can leave the
+// buffered data unwritten while QSaveFile::commit() still reports success.
+bool commit(QSaveFile& file, qint64 expectedSize, QString* error);
 
 } // namespace TextFile

@@ -86,6 +86,8 @@ MediaPlayerPanel::MediaPlayerPanel(Workbench& workbench, MediaEngine& engine, QW
         albumBox_->addItems(list_->albums());
         albumBox_->setCurrentIndex(-1);
     });
+    connect(list_, &PlaylistModel::pathsRefused, this,
+            [this](const QStringList& paths) { refusedPaths_ += paths; });
     updateVolumeGauge(player_->volumeLevel());
     setTouchMode(false);
 }
@@ -102,6 +104,20 @@ PlayerControl& MediaPlayerPanel::playerControl() {
 
 void MediaPlayerPanel::addPaths(const QStringList& paths) {
     list_->addPaths(paths);
+    reportRefusedPaths();
+}
+
+void MediaPlayerPanel::reportRefusedPaths() {
+    if (refusedPaths_.isEmpty())
+        return;
+    const qsizetype shown = qMin<qsizetype>(refusedPaths_.size(), 5);
+    QString text = QStringLiteral("%1 file(s) were not added to the playlist: a name that holds a line break "
+                                  "cannot be stored in a playlist file.")
+                       .arg(refusedPaths_.size());
+    for (qsizetype i = 0; i < shown; ++i)
+        text += QStringLiteral("\n\"%1\"").arg(refusedPaths_.at(i));
+    refusedPaths_.clear();
+    Dialogs::warning(workbench().window(), text);
 }
 
 void MediaPlayerPanel::addFolder(const QString& folder) {
@@ -117,6 +133,7 @@ void MediaPlayerPanel::startNextScan() {
         scanRunning_ = false;
         progressLabel_->clear();
         list_->finishAdd();
+        reportRefusedPaths();
         Q_EMIT folderAdded();
         return;
     }
@@ -162,6 +179,7 @@ void MediaPlayerPanel::cancelScans() {
         if (progressLabel_)
             progressLabel_->clear();
         list_->finishAdd();
+        reportRefusedPaths();
         Q_EMIT folderAdded();
     }
 }
@@ -389,7 +407,9 @@ void MediaPlayerPanel::storeSettings(MainSettings& s) const {
     s.volume = player_->storedVolume();
     s.playOrder = int(player_->order().mode);
     s.playlist = playlistName_;
-    s.playlistSelectedIndex = player_->selectedIndex();
+    // The stored position belongs to the stored list: keep it while that list is not shown whole.
+    s.playlistSelectedIndex =
+        playlistWhole_ ? player_->selectedIndex() : named_->storedPosition(playlistName_);
     s.albumArt = artSide_;
 }
 

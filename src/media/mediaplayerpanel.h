@@ -95,7 +95,10 @@ private:
     void updateVolumeGauge(int volume);
     void setArtSide(int side);
 
+    // Writes the list to its file only when it shows that file whole; true when there was nothing to
+    // write or it was written.
     bool saveCurrentPlaylist(bool storePosition);
+    void reportRefusedPaths();
     void loadPlaylistFile(bool clearWhenMissing);
     void cancelScans();
     void startNextScan();
@@ -113,6 +116,11 @@ private:
     MediaPlayer* player_ = nullptr;
     std::unique_ptr<NamedPlaylists> named_;
     QString playlistName_;
+    // True once the list shows its file whole (or a list that has no file yet). Until the deferred
+    // start-up step has loaded it, or when the file could not be read whole, the file is never
+    // written over: that would lose the entries that are not shown.
+    bool playlistWhole_ = false;
+    QStringList refusedPaths_;
 
     // Information area
     QWidget* infoArea_ = nullptr;

@@ -36,21 +36,34 @@ void MediaPlayerPanel::loadPlaylist() {
 
 void MediaPlayerPanel::loadPlaylistFile(bool clearWhenMissing) {
     cancelScans();
-    QString error;
-    auto entries = named_->load(playlistName_, &error);
-    if (entries) {
-        list_->setEntries(std::move(*entries));
+    PlaylistFile::LoadResult loaded = named_->load(playlistName_);
+    const QString path = named_->pathOf(playlistName_);
+    if (loaded.missing) {
+        // The file vanished: show the chosen playlist as empty rather than another list under its name.
+        if (clearWhenMissing)
+            list_->clear();
+        playlistWhole_ = true;
+    } else if (!loaded.error.isEmpty()) {
+        playlistWhole_ = false;
+        Dialogs::error(
+            workbench().window(),
+            errorText(QStringLiteral("Could not read the playlist"), path, loaded.error) +
+                QStringLiteral("\nThe file is left as it is; changes to this list will not be saved."));
+    } else {
+        playlistWhole_ = loaded.whole();
+        const QString skipped = loaded.skippedText();
+        list_->setEntries(std::move(loaded.entries));
         const int position = named_->storedPosition(playlistName_);
         if (position >= 0 && position <= list_->count() - 2) {
             list_->setNowPlaying(position);
             player_->select(position);
         }
-    } else if (!error.isEmpty()) {
-        Dialogs::error(workbench().window(), errorText(QStringLiteral("Could not read the playlist"),
-                                                       named_->pathOf(playlistName_), error));
-    } else if (clearWhenMissing) {
-        // The file vanished: show the chosen playlist as empty rather than another list under its name.
-        list_->clear();
+        if (!skipped.isEmpty())
+            Dialogs::warning(
+                workbench().window(),
+                QStringLiteral("The playlist \"%1\" was not read whole: %2.\nThe file is left as it "
+                               "is; changes to this list will not be saved.")
+                    .arg(path, skipped));
     }
     {
         const QSignalBlocker block(chooser_);
@@ -64,6 +77,8 @@ void MediaPlayerPanel::loadPlaylistFile(bool clearWhenMissing) {
 }
 
 bool MediaPlayerPanel::saveCurrentPlaylist(bool storePosition) {
+    if (!playlistWhole_)
+        return true;
     QString error;
     if (!named_->save(playlistName_, list_->entries(), &error)) {
         Dialogs::error(workbench().window(), errorText(QStringLiteral("Could not save the playlist"),

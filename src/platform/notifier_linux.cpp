@@ -6,18 +6,35 @@
 
 namespace Notifier {
 
+namespace {
+
+QDBusMessage notifyCall(const QString& appName, const QString& icon, const QString& title,
+                        const QString& text) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    const int shownMs = 5000;
+    call << appName << 0u << icon << title << text << QStringList() << QVariantMap() << shownMs;
+    return call;
+}
+
+} // namespace
+
 bool notify(const QString& appName, const QString& title, const QString& text) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    const int timeoutMs = 5000;
-    call << appName << 0u << QStringLiteral("dialog-information") << title << text << QStringList()
-         << QVariantMap() << timeoutMs;
     // Fire and forget: a desktop without the service must not slow the program down.
-    return bus.send(call);
+    return bus.send(notifyCall(appName, QStringLiteral("dialog-information"), title, text));
+}
+
+bool notifyErrorAndWait(const QString& appName, const QString& title, const QString& text, int timeoutMs) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    const QDBusMessage reply =
+        bus.call(notifyCall(appName, QStringLiteral("dialog-error"), title, text), QDBus::Block, timeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace Notifier

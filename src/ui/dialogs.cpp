@@ -14,8 +14,21 @@ Responder& responder() {
     return r;
 }
 
+Reporter& unattended() {
+    static Reporter r;
+    return r;
+}
+
 QString caption(QWidget*) {
     return QApplication::applicationDisplayName();
+}
+
+// True when the request went to the unattended reporter instead of a box.
+bool reportedUnattended(const Request& request) {
+    if (!unattended())
+        return false;
+    unattended()(request);
+    return true;
 }
 
 } // namespace
@@ -24,7 +37,13 @@ void setResponder(Responder r) {
     responder() = std::move(r);
 }
 
+void setUnattended(Reporter reporter) {
+    unattended() = std::move(reporter);
+}
+
 void information(QWidget* parent, const QString& text) {
+    if (reportedUnattended({Kind::Information, caption(parent), text, {}}))
+        return;
     if (responder()) {
         responder()({Kind::Information, caption(parent), text, {}});
         return;
@@ -33,6 +52,8 @@ void information(QWidget* parent, const QString& text) {
 }
 
 void warning(QWidget* parent, const QString& text) {
+    if (reportedUnattended({Kind::Warning, caption(parent), text, {}}))
+        return;
     if (responder()) {
         responder()({Kind::Warning, caption(parent), text, {}});
         return;
@@ -41,6 +62,8 @@ void warning(QWidget* parent, const QString& text) {
 }
 
 void error(QWidget* parent, const QString& text) {
+    if (reportedUnattended({Kind::Error, caption(parent), text, {}}))
+        return;
     if (responder()) {
         responder()({Kind::Error, caption(parent), text, {}});
         return;
@@ -49,6 +72,8 @@ void error(QWidget* parent, const QString& text) {
 }
 
 bool confirm(QWidget* parent, const QString& text) {
+    if (reportedUnattended({Kind::Question, caption(parent), text, {}}))
+        return false;
     if (responder())
         return responder()({Kind::Question, caption(parent), text, {}}).accepted;
     return QMessageBox::question(parent, caption(parent), text, QMessageBox::Yes | QMessageBox::No,
@@ -56,6 +81,8 @@ bool confirm(QWidget* parent, const QString& text) {
 }
 
 bool input(QWidget* parent, const QString& title, const QString& prompt, QString& value) {
+    if (reportedUnattended({Kind::Input, title, prompt, value}))
+        return false;
     if (responder()) {
         const Answer a = responder()({Kind::Input, title, prompt, value});
         if (a.accepted)
@@ -74,6 +101,8 @@ bool input(QWidget* parent, const QString& title, const QString& prompt, QString
 namespace Dialogs {
 
 bool chooseColor(QWidget* parent, QColor& color) {
+    if (reportedUnattended({Kind::Color, caption(parent), QString(), color.name()}))
+        return false;
     if (responder()) {
         const Answer a = responder()({Kind::Color, caption(parent), QString(), color.name()});
         if (a.accepted)

@@ -38,4 +38,9 @@ bool chooseColor(QWidget* parent, QColor& color);
 using Responder = std::function<Answer(const Request&)>;
 void setResponder(Responder responder);
 
+// While the program ends unattended (SIGTERM, SIGINT, the end of the session) nobody is there to answer
+// a box: with a reporter set, messages go to it instead, questions are answered No and inputs cancelled.
+using Reporter = std::function<void(const Request&)>;
+void setUnattended(Reporter reporter);
+
 } // namespace Dialogs

@@ -5,6 +5,8 @@
 #include "core/textfile.h"
 #include "core/viewrules.h"
 #include "files/filepanel.h"
+#include "media/mediaplayerpanel.h"
+#include "media/model/playlistmodel.h"
 #include "platform/mpvengine.h"
 #include "ui/dialogs.h"
 
@@ -14,11 +16,16 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +47,34 @@ QByteArray readBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+bool anyContains(const QStringList& texts, const QString& part) {
+    return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(part); });
+}
+
+// A program folder that asks nothing at start.
+void prepareFolder(const QString& folder) {
+    QDir(folder).mkdir("Screenshots");
+    QDir(folder).mkdir("Playlists");
+}
+
+// The lines of a playlist file of `entries` files.
+QStringList playlistLines(int entries) {
+    QStringList lines;
+    for (int i = 0; i < entries; ++i)
+        lines.append(QStringLiteral("%1/music/album %2/track %3.mp3").arg(i % 2).arg(i / 10).arg(i));
+    lines.append("0The end of Playlist");
+    return lines;
+}
+
+MediaPlayerPanel& mediaPanel(const MainWindow& w) {
+    return *static_cast<MediaPlayerPanel*>(w.panel(PanelId::MediaPlayer));
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -58,6 +93,15 @@ private Q_SLOTS:
     void viewMenuSizesTheWindow();
     void scaleMenuScalesWindowAndFonts();
     void onScreenKeyboardTypesIntoTheFocusedControl();
+    void exitBeforeThePlaylistLoadedKeepsIt_data();
+    void exitBeforeThePlaylistLoadedKeepsIt();
+    void playlistNotReadWholeIsNeverWrittenBack_data();
+    void playlistNotReadWholeIsNeverWrittenBack();
+    void unreadableSettingsFileIsLeftAsItIs_data();
+    void unreadableSettingsFileIsLeftAsItIs();
+    void fullDiskKeepsEveryFile();
+    void lineBreaksAreRefused();
+    void terminationReportsAFailedSaveWithoutABox();
 
 private:
     MpvEngine engine_;
@@ -349,6 +393,192 @@ void TestMainWindow::onScreenKeyboardTypesIntoTheFocusedControl() {
     QCOMPARE(QApplication::focusWidget(), edit);
     w.toggleKeyboard();
     QVERIFY(keyboard->isHidden());
+}
+
+void TestMainWindow::exitBeforeThePlaylistLoadedKeepsIt_data() {
+    QTest::addColumn<bool>("terminate");
+    QTest::newRow("SIGTERM") << true;
+    QTest::newRow("confirmed exit") << false;
+}
+
+void TestMainWindow::exitBeforeThePlaylistLoadedKeepsIt() {
+    QFETCH(bool, terminate);
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    QVERIFY(TextFile::writeLines(dir.filePath("Playlists/Main"), playlistLines(5000)));
+    SettingsStore store = SettingsStore::open(dir.filePath("Settings.ini"));
+    store.writeInt("Playlists", "Main", 7);
+    QVERIFY(store.save());
+    const QByteArray before = readBytes(dir.filePath("Playlists/Main"));
+
+    BoxRecorder boxes;
+    {
+        // No event loop has run: the deferred step that loads the playlist is still a second away.
+        MainWindow w(dir.path(), engine_);
+        QCOMPARE(mediaPanel(w).playlist().count(), 0);
+        if (terminate)
+            w.terminate();
+        else
+            QVERIFY(w.close());
+    }
+    QCOMPARE(readBytes(dir.filePath("Playlists/Main")), before);
+    QCOMPARE(SettingsStore::open(dir.filePath("Settings.ini")).readInt(u"Playlists", u"Main", -1), 7);
+}
+
+void TestMainWindow::playlistNotReadWholeIsNeverWrittenBack_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("shown");
+    const QStringList lines = playlistLines(3000);
+    const QByteArray little = TextFile::encode(TextFile::joinLines(lines));
+    QTest::newRow("big-endian mark on little-endian text")
+        << QByteArray("\xFE\xFF") + little.mid(2) << "1 line(s) could not be read" << 0;
+    QStringList withLongLine = lines;
+    withLongLine.insert(1, "0/" + QString(1024 * 1024, u'a'));
+    QTest::newRow("one 1 MB line") << TextFile::encode(TextFile::joinLines(withLongLine))
+                                   << "1 line(s) could not be read" << 3001;
+    QTest::newRow("over the 64 MB cap") << QByteArray() << "larger than 64 MB" << 0;
+}
+
+void TestMainWindow::playlistNotReadWholeIsNeverWrittenBack() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFETCH(int, shown);
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    const QString path = dir.filePath("Playlists/Main");
+    if (bytes.isEmpty()) {
+        QVERIFY(TextFile::writeLines(path, {"0/a.mp3"}));
+        QVERIFY(QFile::resize(path, TextFile::kMaxReadBytes + 2));
+    } else {
+        QVERIFY(writeBytes(path, bytes));
+    }
+    const QByteArray before = readBytes(path);
+
+    BoxRecorder boxes;
+    {
+        MainWindow w(dir.path(), engine_);
+        QTRY_VERIFY_WITH_TIMEOUT(anyContains(boxes.texts, message), 5000);
+        QVERIFY(anyContains(boxes.texts, "The file is left as it is"));
+        QCOMPARE(mediaPanel(w).playlist().count(), shown);
+        QVERIFY(w.close());
+    }
+    QVERIFY(readBytes(path) == before);
+}
+
+void TestMainWindow::unreadableSettingsFileIsLeftAsItIs_data() {
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("FIFO") << true;
+    QTest::newRow("link to /dev/zero") << false;
+}
+
+void TestMainWindow::unreadableSettingsFileIsLeftAsItIs() {
+    QFETCH(bool, fifo);
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    const QString path = dir.filePath("Settings.ini");
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link("/dev/zero", path));
+
+    BoxRecorder boxes;
+    {
+        MainWindow w(dir.path(), engine_);
+        QVERIFY(anyContains(boxes.texts, "Could not read the settings file"));
+        QCOMPARE(w.size(), QSize(1050, 810));
+        QTRY_COMPARE_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), true, 3000);
+        QVERIFY(w.close());
+        QVERIFY(anyContains(boxes.texts, "Could not save the settings file"));
+    }
+    const QFileInfo info(path);
+    QCOMPARE(info.isSymLink(), !fifo);
+    QCOMPARE(info.isFile(), false);
+}
+
+void TestMainWindow::fullDiskKeepsEveryFile() {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=128k") != 0)
+        QSKIP("this machine does not let the test mount a tmpfs");
+    const auto unmount = qScopeGuard([&folder] { ::umount(folder.constData()); });
+    prepareFolder(dir.path());
+    QVERIFY(TextFile::writeLines(dir.filePath("Playlists/Main"), playlistLines(20)));
+    SettingsStore store = SettingsStore::open(dir.filePath("Settings.ini"));
+    store.writeString("Main", "WebHome", "https://home.example/");
+    store.writeString("FavDirs", "FavDir1", "/music");
+    QVERIFY(store.save());
+    const QByteArray settingsBefore = readBytes(store.path());
+    const QByteArray playlistBefore = readBytes(dir.filePath("Playlists/Main"));
+    {
+        QFile filler(dir.filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(512, 'f');
+        while (filler.write(block) > 0) {
+        }
+    }
+
+    BoxRecorder boxes;
+    {
+        MainWindow w(dir.path(), engine_);
+        QVERIFY(anyContains(boxes.texts, "Could not save the settings file"));
+        QCOMPARE(readBytes(store.path()), settingsBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaPanel(w).playlist().count(), 21, 5000);
+        boxes.texts.clear();
+        QVERIFY(w.close());
+        QVERIFY(anyContains(boxes.texts, "Could not save the playlist"));
+        QVERIFY(anyContains(boxes.texts, "Could not save the settings file"));
+    }
+    QCOMPARE(readBytes(store.path()), settingsBefore);
+    QCOMPARE(readBytes(dir.filePath("Playlists/Main")), playlistBefore);
+}
+
+void TestMainWindow::lineBreaksAreRefused() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    const QString evil = dir.filePath("evil\nPlaylist=Injected\nWebHome=http:");
+    QVERIFY(QDir().mkdir(evil));
+    BoxRecorder boxes;
+    {
+        MainWindow w(dir.path(), engine_);
+        QTRY_COMPARE_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), true, 3000);
+        QVERIFY(w.filePanel()->openFolder(evil));
+        mediaPanel(w).addPaths({"/music/a.mp3", "/music/two\nlines.mp3"});
+        QVERIFY(anyContains(boxes.texts, "1 file(s) were not added"));
+        QCOMPARE(mediaPanel(w).playlist().count(), 2);
+        QVERIFY(w.close());
+        QVERIFY(anyContains(boxes.texts, "Directory1 = \"" + evil));
+    }
+    const SettingsStore saved = SettingsStore::open(dir.filePath("Settings.ini"));
+    QCOMPARE(saved.readString(u"Main", u"Playlist", {}), "Main");
+    QVERIFY(!saved.value(u"Main", u"WebHome"));
+    QVERIFY(!saved.readString(u"Main", u"Directory1", {}).contains("evil"));
+    QCOMPARE(readBytes(dir.filePath("Playlists/Main")),
+             TextFile::encode("0/music/a.mp3\r\n0The end of Playlist\r\n"));
+}
+
+void TestMainWindow::terminationReportsAFailedSaveWithoutABox() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    QVERIFY(TextFile::writeLines(dir.filePath("outside"), {"0/music/a.mp3", "0The end of Playlist"}));
+    const QByteArray outsideBefore = readBytes(dir.filePath("outside"));
+    QVERIFY(QFile::link("../outside", dir.filePath("Playlists/Main")));
+    BoxRecorder boxes;
+    {
+        MainWindow w(dir.path(), engine_);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaPanel(w).playlist().count(), 2, 5000);
+        mediaPanel(w).addPaths({"/music/b.mp3"});
+        boxes.texts.clear();
+        QTest::ignoreMessage(
+            QtCriticalMsg, QRegularExpression("Could not save the playlist.*Playlists/Main.* is a link to"));
+        w.terminate();
+        QVERIFY(boxes.texts.isEmpty());
+    }
+    QCOMPARE(readBytes(dir.filePath("outside")), outsideBefore);
+    QVERIFY(QFileInfo(dir.filePath("Playlists/Main")).isSymLink());
+    // Boxes are answered again once the termination is over.
+    Dialogs::information(nullptr, "after");
+    QCOMPARE(boxes.texts, QStringList{"after"});
 }
 
 QTEST_MAIN(TestMainWindow)

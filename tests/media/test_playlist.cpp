@@ -350,29 +350,35 @@ void TestPlaylist::junkLines_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("checks");
+    QTest::addColumn<int>("unreadable");
     QTest::newRow("any digit but 0 checks")
         << TextFile::encode("0/a.mp3\r\n7/b.mp3\r\n1The end of Playlist\r\n")
-        << QStringList{"/a.mp3", "/b.mp3", kMarker} << "011";
+        << QStringList{"/a.mp3", "/b.mp3", kMarker} << "011" << 0;
     QTest::newRow("line without a mark is kept whole, later lines too")
         << TextFile::encode("1/a.mp3\r\n/plain.mp3\r\n1/c.mp3\r\n")
-        << QStringList{"/a.mp3", "/plain.mp3", "/c.mp3"} << "101";
+        << QStringList{"/a.mp3", "/plain.mp3", "/c.mp3"} << "101" << 0;
     QTest::newRow("empty lines and bare marks are skipped")
-        << TextFile::encode("\r\n0\r\n\r\n1/a.mp3") << QStringList{"/a.mp3"} << "1";
+        << TextFile::encode("\r\n0\r\n\r\n1/a.mp3") << QStringList{"/a.mp3"} << "1" << 0;
     QTest::newRow("utf-8 with BOM, LF ends") << QByteArray("\xEF\xBB\xBF"
                                                            "0/x/é.mp3\n1/y.mp3\n")
-                                             << QStringList{"/x/é.mp3", "/y.mp3"} << "01";
-    QTest::newRow("8-bit without BOM") << QByteArray("1/x/\xE9.mp3\r\n") << QStringList{"/x/é.mp3"} << "1";
+                                             << QStringList{"/x/é.mp3", "/y.mp3"} << "01" << 0;
+    QTest::newRow("8-bit without BOM")
+        << QByteArray("1/x/\xE9.mp3\r\n") << QStringList{"/x/é.mp3"} << "1" << 0;
     QTest::newRow("too long line skipped")
-        << TextFile::encode("0/" + QString(40000, 'a') + "\r\n0/ok.mp3\r\n") << QStringList{"/ok.mp3"} << "0";
+        << TextFile::encode("0/" + QString(40000, 'a') + "\r\n0/ok.mp3\r\n") << QStringList{"/ok.mp3"} << "0"
+        << 1;
     QTest::newRow("binary") << QByteArray("\x00\x01\xFF\xFE\r\r\n\x80", 8)
-                            << QStringList{"\x01\xFF\xFE", "\x80"} << "00";
+                            << QStringList{"\x01\xFF\xFE", "\x80"} << "00" << 0;
 }
 
 void TestPlaylist::junkLines() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, texts);
     QFETCH(QString, checks);
-    const auto entries = PlaylistFile::parseBytes(bytes);
+    QFETCH(int, unreadable);
+    qsizetype skipped = -1;
+    const auto entries = PlaylistFile::parse(TextFile::decode(bytes), &skipped);
+    QCOMPARE(int(skipped), unreadable);
     QStringList gotTexts;
     QString gotChecks;
     for (const auto& e : entries) {
@@ -393,7 +399,7 @@ void TestPlaylist::namedPlaylists() {
     NamedPlaylists lists(dir.path());
     QString error;
     QVERIFY(lists.list().isEmpty());
-    QVERIFY(!lists.load("Main", &error).has_value());
+    QVERIFY(lists.load("Main").missing);
     QVERIFY(lists.create("Party", &error));
     QFile party(lists.pathOf("Party"));
     QVERIFY(party.open(QIODevice::ReadOnly));
@@ -405,7 +411,7 @@ void TestPlaylist::namedPlaylists() {
 
     // Creating an existing name chooses it and never empties it.
     QVERIFY(lists.create("Main", &error));
-    QCOMPARE(lists.load("Main", &error)->size(), 2);
+    QCOMPARE(lists.load("Main").entries.size(), 2);
 
     QVERIFY(lists.storePosition("Party", 3, &error));
     QVERIFY(lists.storePosition("Main", 0, &error));

@@ -1,5 +1,7 @@
 #include "images/model/picturesaver.h"
 
+#include "core/textfile.h"
+
 #include <QImageWriter>
 #include <QSaveFile>
 
@@ -68,8 +70,9 @@ QString save(const QImage& image, const QString& fileName, Kind kind, int jpegQu
         file.cancelWriting();
         return writer.errorString();
     }
-    if (!file.commit())
-        return file.errorString();
+    QString error;
+    if (!TextFile::commit(file, -1, &error))
+        return error;
     return {};
 }
 

@@ -60,16 +60,14 @@ QString NamedPlaylists::nameProblem(const QString& name) {
     return {};
 }
 
-std::optional<QList<PlaylistModel::Entry>> NamedPlaylists::load(const QString& name, QString* error) const {
-    if (!exists(name))
-        return std::nullopt;
-    PlaylistFile::LoadResult r = PlaylistFile::load(pathOf(name));
-    if (!r.error.isEmpty()) {
-        if (error)
-            *error = r.error;
-        return std::nullopt;
+PlaylistFile::LoadResult NamedPlaylists::load(const QString& name) const {
+    if (!nameProblem(name).isEmpty() || !QFileInfo::exists(pathOf(name))) {
+        PlaylistFile::LoadResult r;
+        r.error = QStringLiteral("the file does not exist");
+        r.missing = true;
+        return r;
     }
-    return std::move(r.entries);
+    return PlaylistFile::load(pathOf(name));
 }
 
 bool NamedPlaylists::save(const QString& name, const QList<PlaylistModel::Entry>& entries,

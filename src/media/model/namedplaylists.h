@@ -1,11 +1,10 @@
 #pragma once
 
+#include "media/model/playlistfile.h"
 #include "media/model/playlistmodel.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 // The named playlists: one file per name, without extension, in the `Playlists` folder of the program
 // folder; the selected entry of each in section `Playlists` of Settings.ini.
@@ -25,8 +24,8 @@ public:
     // when it is, else the reason it is not.
     static QString nameProblem(const QString& name);
 
-    // nullopt when the file does not exist; `error` set when it exists but cannot be read.
-    std::optional<QList<PlaylistModel::Entry>> load(const QString& name, QString* error) const;
+    // `missing` when the file does not exist (or the name is not a playlist name).
+    PlaylistFile::LoadResult load(const QString& name) const;
     bool save(const QString& name, const QList<PlaylistModel::Entry>& entries, QString* error) const;
     // Writes the empty playlist (only the byte-order mark); refuses to replace an existing file.
     bool create(const QString& name, QString* error) const;

@@ -6,7 +6,8 @@
 
 namespace PlaylistFile {
 
-QList<PlaylistModel::Entry> parse(const QString& text) {
+QList<PlaylistModel::Entry> parse(const QString& text, qsizetype* unreadable) {
+    qsizetype skipped = 0;
     QList<PlaylistModel::Entry> entries;
     entries.reserve(text.size() / 64);
     const QStringView all(text);
@@ -20,6 +21,8 @@ QList<PlaylistModel::Entry> parse(const QString& text) {
         start = end + 1;
         if (end < n && all.at(end) == u'\r' && start < n && all.at(start) == u'\n')
             ++start;
+        if (line.size() > kMaxLineLength)
+            ++skipped;
         if (line.isEmpty() || line.size() > kMaxLineLength)
             continue;
         const QChar first = line.front();
@@ -30,6 +33,12 @@ QList<PlaylistModel::Entry> parse(const QString& text) {
             continue;
         entries.append(PlaylistModel::Entry{body.toString(), hasMark && first != u'0'});
     }
+    if (start < n) { // past the entry cap
+        const QStringView rest = all.sliced(start);
+        skipped += rest.count(u'\n') + (rest.endsWith(u'\n') ? 0 : 1);
+    }
+    if (unreadable)
+        *unreadable = skipped;
     return entries;
 }
 
@@ -51,11 +60,23 @@ QString format(const QList<PlaylistModel::Entry>& entries) {
     return out;
 }
 
+QString LoadResult::skippedText() const {
+    if (unreadableLines == 0)
+        return {};
+    return QStringLiteral("%1 line(s) could not be read (longer than %2 characters, or past %3 entries) "
+                          "and were skipped")
+        .arg(unreadableLines)
+        .arg(kMaxLineLength)
+        .arg(kMaxEntries);
+}
+
 LoadResult load(const QString& path) {
     const TextFile::ReadResult read = TextFile::read(path);
     if (!read.ok())
-        return {{}, read.error};
-    return {parse(read.text), QString()};
+        return {{}, read.error, read.missing};
+    LoadResult r;
+    r.entries = parse(read.text, &r.unreadableLines);
+    return r;
 }
 
 bool save(const QString& path, const QList<PlaylistModel::Entry>& entries, QString* error) {

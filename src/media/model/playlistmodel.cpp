@@ -89,7 +89,21 @@ void PlaylistModel::addPaths(const QStringList& paths) {
     finishAdd();
 }
 
-void PlaylistModel::appendFiltered(const QStringList& paths) {
+bool PlaylistModel::isStorable(QStringView path) {
+    return !path.contains(u'\n') && !path.contains(u'\r');
+}
+
+void PlaylistModel::appendFiltered(const QStringList& incoming) {
+    const bool allStorable =
+        std::all_of(incoming.begin(), incoming.end(), [](const QString& p) { return isStorable(p); });
+    QStringList storable;
+    if (!allStorable) {
+        QStringList refused;
+        for (const QString& p : incoming)
+            (isStorable(p) ? storable : refused).append(p);
+        Q_EMIT pathsRefused(refused);
+    }
+    const QStringList& paths = allStorable ? incoming : storable;
     if (!clean_) {
         // Raw append; finishAdd() runs the full refresh.
         if (paths.isEmpty())

@@ -95,8 +95,13 @@ public:
     // The folder name of the entry's path (empty for the root and for texts without a folder).
     static QStringView albumOf(QStringView text);
 
+    // A path holding a line break would become two lines of the playlist file: such paths are refused.
+    static bool isStorable(QStringView path);
+
 Q_SIGNALS:
     void countersChanged();
+    // Paths an add left out because they hold a line break.
+    void pathsRefused(const QStringList& paths);
 
 private:
     void removeWhere(const std::function<bool(int, const Entry&)>& remove);

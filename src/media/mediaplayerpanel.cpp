@@ -2,6 +2,7 @@
 
 #include "core/colorvalue.h"
 #include "core/mainsettings.h"
+#include "core/statustext.h"
 #include "core/viewrules.h"
 #include "media/mediaplayer.h"
 #include "media/mediawidgets.h"
@@ -372,6 +373,13 @@ void MediaPlayerPanel::openSelected(int how) {
 }
 
 // Panel hooks ------------------------------------------------------------------------------------
+
+void MediaPlayerPanel::chosen() {
+    // Another panel may have written the status line meanwhile. A vanished file leaves it as it is.
+    const QString status = StatusText::withLastChange(player_->currentFile());
+    if (!status.isEmpty())
+        workbench().setStatusLine(status);
+}
 
 void MediaPlayerPanel::applySettings(const MainSettings& s) {
     player_->setVolumeLevel(s.volume);

@@ -56,9 +56,10 @@ MediaPlayerPanel::MediaPlayerPanel(Workbench& workbench, MediaEngine& engine, QW
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 0);
     root->setSpacing(5);
-    infoArea_ = new QWidget(this);
+    auto* info = new QWidget;
+    buildInfoArea(info);
+    infoArea_ = new SidewaysScrollArea(info, this);
     infoArea_->setObjectName(QStringLiteral("PanelFileInfo"));
-    buildInfoArea(infoArea_);
     playlistArea_ = new QWidget(this);
     playlistArea_->setObjectName(QStringLiteral("PlaylistArea"));
     buildPlaylistArea(playlistArea_);
@@ -89,6 +90,9 @@ MediaPlayerPanel::MediaPlayerPanel(Workbench& workbench, MediaEngine& engine, QW
     });
     updateVolumeGauge(player_->volumeLevel());
     setTouchMode(false);
+    // Narrower than its rows allow, the panel is cut at the window's edge rather than squeezed into
+    // overlapping controls.
+    setMinimumWidth(layout()->minimumSize().width());
 }
 
 MediaPlayerPanel::~MediaPlayerPanel() {
@@ -259,6 +263,8 @@ void MediaPlayerPanel::setArtSide(int side) {
     artSide_ = qBound(50, side, 1000);
     artLabel_->setFixedSize(artSide_, artSide_);
     artLabel_->setToolTip(QStringLiteral("%1x%2").arg(artSide_).arg(artSide_));
+    if (infoArea_)
+        infoArea_->updateGeometry(); // its height follows the art
     if (!player_->art().isNull())
         showArt();
 }

@@ -166,7 +166,7 @@ void MediaPlayerPanel::buildPlaylistArea(QWidget* area) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
 
-    auto* selectors = new QHBoxLayout;
+    auto* selectors = new FlowLayout(nullptr, 6);
     playlistLabel_ = new QLabel(QStringLiteral("Playlist: ") + playlistName_, area);
     playlistLabel_->setObjectName(QStringLiteral("PlaylistLabel"));
     chooser_ = new QComboBox(area);
@@ -187,7 +187,6 @@ void MediaPlayerPanel::buildPlaylistArea(QWidget* area) {
     selectors->addWidget(relist);
     selectors->addWidget(create);
     selectors->addWidget(remove);
-    selectors->addStretch(1);
     countersLabel_ = new QLabel(list_->countersText(), area);
     countersLabel_->setObjectName(QStringLiteral("CountersLabel"));
     progressLabel_ = new QLabel(area);
@@ -207,7 +206,7 @@ void MediaPlayerPanel::buildPlaylistArea(QWidget* area) {
                           "search-up");
     albumBox_ = new QComboBox(area);
     albumBox_->setObjectName(QStringLiteral("ComboBox6"));
-    albumBox_->setMinimumWidth(160);
+    albumBox_->setMinimumWidth(110);
     albumBox_->setPlaceholderText(QStringLiteral("Albums"));
     connect(searchBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
         const int hit = list_->find(text, 0, 1);
@@ -374,8 +373,10 @@ void MediaPlayerPanel::buildControlStrip(QWidget* strip) {
     repeatBox_->setObjectName(QStringLiteral("RepeatTrackBox"));
     repeatBox_->setToolTip(QStringLiteral("Loop playback"));
     trayInfoBox_ = new QCheckBox(QStringLiteral("Tray info"), strip);
+    trayInfoBox_->setObjectName(QStringLiteral("TrayInfoBox"));
     trayInfoBox_->setChecked(true);
     showArtBox_ = new QCheckBox(QStringLiteral("Show art"), strip);
+    showArtBox_->setObjectName(QStringLiteral("ShowArtBox"));
     showArtBox_->setChecked(true);
     connect(randomBox_, &QCheckBox::clicked, this,
             [this](bool on) { player_->setOptions(player_->order().mode, on, player_->order().repeat); });

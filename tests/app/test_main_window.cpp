@@ -5,6 +5,8 @@
 #include "core/textfile.h"
 #include "core/viewrules.h"
 #include "files/filepanel.h"
+#include "media/mediaplayer.h"
+#include "media/mediaplayerpanel.h"
 #include "platform/mpvengine.h"
 #include "ui/dialogs.h"
 
@@ -14,6 +16,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +61,7 @@ private Q_SLOTS:
     void viewMenuSizesTheWindow();
     void scaleMenuScalesWindowAndFonts();
     void onScreenKeyboardTypesIntoTheFocusedControl();
+    void choosingThePlayerShowsItsFileAgain();
 
 private:
     MpvEngine engine_;
@@ -349,6 +353,34 @@ void TestMainWindow::onScreenKeyboardTypesIntoTheFocusedControl() {
     QCOMPARE(QApplication::focusWidget(), edit);
     w.toggleKeyboard();
     QVERIFY(keyboard->isHidden());
+}
+
+void TestMainWindow::choosingThePlayerShowsItsFileAgain() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    const QString song = dir.filePath("song.wav");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                            "sine=frequency=440:duration=20", song});
+    QVERIFY(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QTRY_COMPARE_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), true, 3000);
+    auto* player = w.findChild<MediaPlayerPanel*>();
+    player->playFile(song, -1);
+    QTRY_VERIFY_WITH_TIMEOUT(w.statusLine().startsWith(song + " [Last change: "), 10000);
+    const QString announced = w.statusLine();
+    player->player().stop();
+
+    QTest::mouseClick(w.chooserBar()->button(PanelId::Calculator), Qt::LeftButton);
+    w.setStatusLine("written by another panel");
+    QTest::mouseClick(w.chooserBar()->button(PanelId::MediaPlayer), Qt::LeftButton);
+    QCOMPARE(w.statusLine(), announced);
+    // A file that is gone leaves the line as it was.
+    QVERIFY(QFile::remove(song));
+    w.setStatusLine("written by another panel");
+    QTest::mouseClick(w.chooserBar()->button(PanelId::MediaPlayer), Qt::LeftButton);
+    QCOMPARE(w.statusLine(), QStringLiteral("written by another panel"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -9,6 +9,7 @@
 #include "ui/dialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -99,8 +100,8 @@ private Q_SLOTS:
     void randomizeTakesMarksAlong();
     void droppedFolderFollowsLinks();
     void findOnInternetWaitsForTheBrowser();
-    void stripFitsEveryWidth_data();
-    void stripFitsEveryWidth();
+    void controlsFitEveryWidth_data();
+    void controlsFitEveryWidth();
     void artButtonsStayUnderThePointer();
 
 private:
@@ -250,37 +251,39 @@ void TestMediaPanelUi::findOnInternetWaitsForTheBrowser() {
     QCOMPARE(searches, QStringList{"Some Band"});
 }
 
-void TestMediaPanelUi::stripFitsEveryWidth_data() {
+void TestMediaPanelUi::controlsFitEveryWidth_data() {
     QTest::addColumn<int>("width");
-    // From the narrowest window (the file panel beside it) to a wide one.
-    for (int width : {260, 420, 560, 700, 800, 1200})
+    // From the narrowest window (with the file panel beside it) to a wide one.
+    for (int width : {90, 260, 420, 560, 700, 800, 1200})
         QTest::newRow(qPrintable(QString::number(width))) << width;
 }
 
-void TestMediaPanelUi::stripFitsEveryWidth() {
+void TestMediaPanelUi::controlsFitEveryWidth() {
     QFETCH(int, width);
     Fixture f(dir_.filePath("prog-strip"));
-    f.panel.setGeometry(0, 0, width, 700);
-    auto* strip = f.panel.findChild<QWidget*>("ControlStrip");
-    QTRY_VERIFY(strip->geometry().bottom() < 700);
-    QVERIFY(strip->geometry().right() < width);
+    f.panel.addPaths({"/m/A/1.mp3", "/m/B/2.mp3"});
+    // The panel's height in a window of the default height.
+    f.panel.setGeometry(0, 0, width, 760);
+    QTRY_VERIFY(f.panel.findChild<QWidget*>("ControlStrip")->geometry().bottom() < 760);
     QList<QWidget*> controls;
-    for (QWidget* w : strip->findChildren<QWidget*>())
-        if (w->isVisible() && (qobject_cast<QAbstractButton*>(w) || w->objectName() == "VolumeGauge"))
-            controls.append(w);
-    QVERIFY(controls.size() >= 20);
-    const QRect inside = strip->rect();
+    for (const char* area : {"ControlStrip", "PlaylistArea"})
+        for (QWidget* w : f.panel.findChild<QWidget*>(QLatin1String(area))->findChildren<QWidget*>())
+            if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith("qt_") &&
+                !w->objectName().startsWith("_q") && !qobject_cast<QAbstractItemView*>(w) &&
+                w->objectName() != "PlaylistStack")
+                controls.append(w);
+    QVERIFY(controls.size() >= 30);
+    const QRect inside = f.panel.rect();
     for (QWidget* c : controls) {
-        const QRect r(c->mapTo(strip, QPoint(0, 0)), c->size());
-        QVERIFY2(inside.contains(r), qPrintable(c->objectName() + " lies outside the strip"));
-        // Nothing is cut: every control has the width its text and icon need.
-        if (qobject_cast<QAbstractButton*>(c))
+        const QRect r(c->mapTo(&f.panel, QPoint(0, 0)), c->size());
+        QVERIFY2(inside.contains(r), qPrintable(c->objectName() + " lies outside the panel"));
+        // Nothing is cut: every button has the width its text and icon need.
+        if (qobject_cast<QAbstractButton*>(c) || qobject_cast<QLabel*>(c))
             QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(c->objectName() + " is cut"));
         for (QWidget* other : controls) {
-            if (other == c)
-                continue;
-            const QRect o(other->mapTo(strip, QPoint(0, 0)), other->size());
-            QVERIFY2(!r.intersects(o), qPrintable(c->objectName() + " overlaps " + other->objectName()));
+            const QRect o(other->mapTo(&f.panel, QPoint(0, 0)), other->size());
+            if (other != c && !c->isAncestorOf(other) && !other->isAncestorOf(c))
+                QVERIFY2(!r.intersects(o), qPrintable(c->objectName() + " overlaps " + other->objectName()));
         }
     }
 }

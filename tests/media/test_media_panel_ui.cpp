@@ -295,9 +295,11 @@ void TestMediaPanelUi::artButtonsStayUnderThePointer() {
         auto* button = f.panel.findChild<QToolButton*>(QLatin1String(name));
         for (int press = 0; press < 3; ++press) {
             const QPoint before = button->mapTo(&f.panel, QPoint(0, 0));
-            const QSize artBefore = art->size();
+            const QRect artBefore(art->mapTo(&f.panel, QPoint(0, 0)), art->size());
             QTest::mouseClick(button, Qt::LeftButton);
-            QTRY_VERIFY(art->size() != artBefore);
+            // Laid out again: the art keeps its right edge and has its new size.
+            QTRY_VERIFY(art->mapTo(&f.panel, QPoint(0, 0)).x() != artBefore.x());
+            QCOMPARE(art->mapTo(&f.panel, QPoint(art->width() - 1, 0)), artBefore.topRight());
             QCOMPARE(button->mapTo(&f.panel, QPoint(0, 0)), before);
         }
     }

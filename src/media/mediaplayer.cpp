@@ -52,6 +52,11 @@ MediaPlayer::MediaPlayer(MediaEngine& engine, PlaylistModel& list, Workbench& wo
     connect(&engine_, &MediaEngine::loadFailed, this, &MediaPlayer::onLoadFailed);
     connect(&engine_, &MediaEngine::endOfFile, this, &MediaPlayer::onEndOfFile);
     connect(&engine_, &MediaEngine::stateChanged, this, &PlayerControl::statusChanged);
+    // A shuffle takes the playing entry elsewhere; a replay must mark it there, not at its old row.
+    connect(&list_, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (currentIndex_ >= 0 && list_.nowPlaying() >= 0)
+            currentIndex_ = list_.nowPlaying();
+    });
 }
 
 void MediaPlayer::setRandom(PlaylistModel::Random random) {

@@ -2,6 +2,7 @@
 
 #include "core/colorvalue.h"
 #include "core/mainsettings.h"
+#include "core/statustext.h"
 #include "core/viewrules.h"
 #include "media/mediaplayer.h"
 #include "media/mediawidgets.h"
@@ -55,9 +56,10 @@ MediaPlayerPanel::MediaPlayerPanel(Workbench& workbench, MediaEngine& engine, QW
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 0);
     root->setSpacing(5);
-    infoArea_ = new QWidget(this);
+    auto* info = new QWidget;
+    buildInfoArea(info);
+    infoArea_ = new SidewaysScrollArea(info, this);
     infoArea_->setObjectName(QStringLiteral("PanelFileInfo"));
-    buildInfoArea(infoArea_);
     playlistArea_ = new QWidget(this);
     playlistArea_->setObjectName(QStringLiteral("PlaylistArea"));
     buildPlaylistArea(playlistArea_);
@@ -90,6 +92,9 @@ MediaPlayerPanel::MediaPlayerPanel(Workbench& workbench, MediaEngine& engine, QW
             [this](const QStringList& paths) { refusedPaths_ += paths; });
     updateVolumeGauge(player_->volumeLevel());
     setTouchMode(false);
+    // Narrower than its rows allow, the panel is cut at the window's edge rather than squeezed into
+    // overlapping controls.
+    setMinimumWidth(layout()->minimumSize().width());
 }
 
 MediaPlayerPanel::~MediaPlayerPanel() {
@@ -276,6 +281,8 @@ void MediaPlayerPanel::setArtSide(int side) {
     artSide_ = qBound(50, side, 1000);
     artLabel_->setFixedSize(artSide_, artSide_);
     artLabel_->setToolTip(QStringLiteral("%1x%2").arg(artSide_).arg(artSide_));
+    if (infoArea_)
+        infoArea_->updateGeometry(); // its height follows the art
     if (!player_->art().isNull())
         showArt();
 }
@@ -390,6 +397,13 @@ void MediaPlayerPanel::openSelected(int how) {
 }
 
 // Panel hooks ------------------------------------------------------------------------------------
+
+void MediaPlayerPanel::chosen() {
+    // Another panel may have written the status line meanwhile. A vanished file leaves it as it is.
+    const QString status = StatusText::withLastChange(player_->currentFile());
+    if (!status.isEmpty())
+        workbench().setStatusLine(status);
+}
 
 void MediaPlayerPanel::applySettings(const MainSettings& s) {
     player_->setVolumeLevel(s.volume);

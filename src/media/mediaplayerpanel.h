@@ -60,6 +60,7 @@ public:
     void deletePlaylist();
 
     // Panel
+    void chosen() override;
     void applySettings(const MainSettings& settings) override;
     void storeSettings(MainSettings& settings) const override;
     void applyColors(const MainSettings& settings) override;

@@ -14,6 +14,7 @@
 #include "media/playlistview.h"
 #include "platform/mediaengine.h"
 #include "ui/dialogs.h"
+#include "ui/flowlayout.h"
 #include "ui/openwithdialog.h"
 #include "ui/toolbutton.h"
 #include "ui/workbench.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -75,6 +77,9 @@ void MediaPlayerPanel::buildInfoArea(QWidget* area) {
             QMenu menu(this);
             QAction* copy = menu.addAction(QStringLiteral("Copy"));
             QAction* find = menu.addAction(QStringLiteral("Find on Internet"));
+            // Alive only once something (the browser) takes the search.
+            find->setEnabled(
+                isSignalConnected(QMetaMethod::fromSignal(&MediaPlayerPanel::webSearchRequested)));
             QAction* chosen = menu.exec(edit->mapToGlobal(pos));
             // Without a selection the whole field is meant.
             const QString text = edit->hasSelectedText() ? edit->selectedText() : edit->text();
@@ -117,7 +122,6 @@ void MediaPlayerPanel::buildInfoArea(QWidget* area) {
     bitrateLabel_ = new QLabel(area);
     bitrateLabel_->setObjectName(QStringLiteral("BitrateLabel"));
     bitrateLabel_->setAlignment(Qt::AlignCenter);
-    auto* buttons = new QHBoxLayout;
     auto* help = makeButton(area, QStringLiteral("?"), QStringLiteral("Shortcuts"), "ShortcutHelpButton");
     auto* toggleArt =
         makeButton(area, QStringLiteral("\u25A3"), QStringLiteral("Album art 330 / 210"), "ArtSizeButton");
@@ -125,8 +129,6 @@ void MediaPlayerPanel::buildInfoArea(QWidget* area) {
         makeButton(area, QStringLiteral("+"), QStringLiteral("Larger album art"), "ArtGrowButton");
     auto* shrinkArt =
         makeButton(area, QStringLiteral("\u2212"), QStringLiteral("Smaller album art"), "ArtShrinkButton");
-    for (QToolButton* b : {help, toggleArt, growArt, shrinkArt})
-        buttons->addWidget(b);
     connect(help, &QToolButton::clicked, this, &MediaPlayerPanel::showShortcutHelp);
     connect(toggleArt, &QToolButton::clicked, this,
             [this] { setArtSide(artSide_ > 270 || artSide_ < 205 ? 210 : 330); });
@@ -135,15 +137,27 @@ void MediaPlayerPanel::buildInfoArea(QWidget* area) {
     middle->addWidget(timeLabel_);
     middle->addWidget(meters_);
     middle->addWidget(bitrateLabel_);
-    middle->addLayout(buttons);
+    middle->addWidget(help, 0, Qt::AlignHCenter);
     middle->addStretch(1);
     row->addLayout(middle);
 
+    // The art's buttons sit above it at the right edge, which stays put when the art changes size, so
+    // repeated clicks land on the same button.
+    auto* artColumn = new QVBoxLayout;
+    artColumn->setSpacing(2);
+    auto* artButtons = new QHBoxLayout;
+    artButtons->setSpacing(2);
+    artButtons->addStretch(1);
+    for (QToolButton* b : {toggleArt, growArt, shrinkArt})
+        artButtons->addWidget(b);
     artLabel_ = new QLabel(area);
     artLabel_->setObjectName(QStringLiteral("AlbumArt"));
     artLabel_->setAlignment(Qt::AlignCenter);
     artLabel_->setStyleSheet(QStringLiteral("background: #000000;"));
-    row->addWidget(artLabel_);
+    artColumn->addLayout(artButtons);
+    artColumn->addWidget(artLabel_, 0, Qt::AlignRight | Qt::AlignTop);
+    artColumn->addStretch(1);
+    row->addLayout(artColumn);
     setArtSide(210);
 }
 
@@ -152,7 +166,7 @@ void MediaPlayerPanel::buildPlaylistArea(QWidget* area) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
 
-    auto* selectors = new QHBoxLayout;
+    auto* selectors = new FlowLayout(nullptr, 6);
     playlistLabel_ = new QLabel(QStringLiteral("Playlist: ") + playlistName_, area);
     playlistLabel_->setObjectName(QStringLiteral("PlaylistLabel"));
     chooser_ = new QComboBox(area);
@@ -173,7 +187,6 @@ void MediaPlayerPanel::buildPlaylistArea(QWidget* area) {
     selectors->addWidget(relist);
     selectors->addWidget(create);
     selectors->addWidget(remove);
-    selectors->addStretch(1);
     countersLabel_ = new QLabel(list_->countersText(), area);
     countersLabel_->setObjectName(QStringLiteral("CountersLabel"));
     progressLabel_ = new QLabel(area);
@@ -193,7 +206,7 @@ void MediaPlayerPanel::buildPlaylistArea(QWidget* area) {
                           "search-up");
     albumBox_ = new QComboBox(area);
     albumBox_->setObjectName(QStringLiteral("ComboBox6"));
-    albumBox_->setMinimumWidth(160);
+    albumBox_->setMinimumWidth(110);
     albumBox_->setPlaceholderText(QStringLiteral("Albums"));
     connect(searchBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
         const int hit = list_->find(text, 0, 1);
@@ -268,8 +281,8 @@ void MediaPlayerPanel::buildControlStrip(QWidget* strip) {
     });
     column->addWidget(progress_);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(2);
+    // Both rows wrap in a narrow window rather than squeeze their buttons and labels.
+    auto* buttons = new FlowLayout;
     auto* play = makeButton(strip, QStringLiteral("\u25B6"), QStringLiteral("Play"), "PlayButton", "play");
     auto* pause =
         makeButton(strip, QStringLiteral("\u275A\u275A"), QStringLiteral("Pause"), "PauseButton", "pause");
@@ -313,16 +326,21 @@ void MediaPlayerPanel::buildControlStrip(QWidget* strip) {
     connect(menu, &QToolButton::clicked, this, [this] { contextMenu_->popup(QCursor::pos()); });
     connect(hideInfo, &QToolButton::clicked, this,
             [this] { infoArea_->setVisible(!infoArea_->isVisible()); });
-    buttons->addStretch(1);
 
-    soundOnBox_ = new QCheckBox(strip);
+    // Mute, the sound-on box and the volume wrap as one piece.
+    auto* sound = new QWidget(strip);
+    sound->setObjectName(QStringLiteral("SoundControls"));
+    auto* soundRow = new QHBoxLayout(sound);
+    soundRow->setContentsMargins(6, 0, 0, 0);
+    soundRow->setSpacing(2);
+    soundOnBox_ = new QCheckBox(sound);
     soundOnBox_->setObjectName(QStringLiteral("SoundOnBox"));
     soundOnBox_->setToolTip(QStringLiteral("Sound on"));
     soundOnBox_->setChecked(true);
     connect(soundOnBox_, &QCheckBox::toggled, player_, &MediaPlayer::setSoundOn);
-    auto* mute = makeButton(strip, QStringLiteral("Mute"), QStringLiteral("Mute"), "MuteButton", "mute");
+    auto* mute = makeButton(sound, QStringLiteral("Mute"), QStringLiteral("Mute"), "MuteButton", "mute");
     connect(mute, &QToolButton::clicked, soundOnBox_, &QCheckBox::toggle);
-    volumeGauge_ = new GaugeBar(strip);
+    volumeGauge_ = new GaugeBar(sound);
     volumeGauge_->setObjectName(QStringLiteral("VolumeGauge"));
     volumeGauge_->setMaximum(100);
     volumeGauge_->setText(QStringLiteral("%p %"));
@@ -331,12 +349,13 @@ void MediaPlayerPanel::buildControlStrip(QWidget* strip) {
         const int percent = qMin(100, x * 100 / width + 1);
         player_->setVolumeLevel(percent * 650);
     });
-    buttons->addWidget(mute);
-    buttons->addWidget(soundOnBox_);
-    buttons->addWidget(volumeGauge_);
+    soundRow->addWidget(mute);
+    soundRow->addWidget(soundOnBox_);
+    soundRow->addWidget(volumeGauge_);
+    buttons->addWidget(sound);
     column->addLayout(buttons);
 
-    auto* options = new QHBoxLayout;
+    auto* options = new FlowLayout(nullptr, 8);
     const char* orderNames[] = {"Play all", "Play once", "Play checked"};
     const char* orderObjects[] = {"PlayAllButton", "PlayOnceButton", "PlayCheckedButton"};
     for (int i = 0; i < 3; ++i) {
@@ -354,8 +373,10 @@ void MediaPlayerPanel::buildControlStrip(QWidget* strip) {
     repeatBox_->setObjectName(QStringLiteral("RepeatTrackBox"));
     repeatBox_->setToolTip(QStringLiteral("Loop playback"));
     trayInfoBox_ = new QCheckBox(QStringLiteral("Tray info"), strip);
+    trayInfoBox_->setObjectName(QStringLiteral("TrayInfoBox"));
     trayInfoBox_->setChecked(true);
     showArtBox_ = new QCheckBox(QStringLiteral("Show art"), strip);
+    showArtBox_->setObjectName(QStringLiteral("ShowArtBox"));
     showArtBox_->setChecked(true);
     connect(randomBox_, &QCheckBox::clicked, this,
             [this](bool on) { player_->setOptions(player_->order().mode, on, player_->order().repeat); });
@@ -365,7 +386,6 @@ void MediaPlayerPanel::buildControlStrip(QWidget* strip) {
     connect(showArtBox_, &QCheckBox::toggled, this, [this](bool on) { player_->showArt = on; });
     for (QWidget* w : std::initializer_list<QWidget*>{randomBox_, repeatBox_, trayInfoBox_, showArtBox_})
         options->addWidget(w);
-    options->addStretch(1);
     column->addLayout(options);
 }
 

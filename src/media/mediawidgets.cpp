@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 GaugeBar::GaugeBar(QWidget* parent) : QWidget(parent), barColor_(0x3d7ab8) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -78,4 +79,39 @@ void LevelMeters::paintEvent(QPaintEvent*) {
     };
     bar(left_, 0, half);
     bar(right_, half, height() - half);
+}
+
+SidewaysScrollArea::SidewaysScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    setWidget(content);
+}
+
+bool SidewaysScrollArea::needsBar() const {
+    return widget() && widget()->minimumSizeHint().width() > width();
+}
+
+QSize SidewaysScrollArea::sizeHint() const {
+    if (!widget())
+        return QScrollArea::sizeHint();
+    const QSize content = widget()->sizeHint();
+    return {content.width(),
+            content.height() + (needsBar() ? horizontalScrollBar()->sizeHint().height() : 0)};
+}
+
+QSize SidewaysScrollArea::minimumSizeHint() const {
+    return {0, sizeHint().height()};
+}
+
+void SidewaysScrollArea::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    if (needsBar() != barShown_) {
+        barShown_ = needsBar();
+        updateGeometry();
+    }
 }

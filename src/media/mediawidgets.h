@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QScrollArea>
 #include <QWidget>
 
 // A flat horizontal gauge that reports where it was pressed: the progress bar (seek) and the volume
@@ -50,4 +51,22 @@ protected:
 private:
     int left_ = 0;
     int right_ = 0;
+};
+
+// Holds a row that can be wider than the panel (the information area with its album art): in a
+// narrow window it scrolls sideways instead of squeezing its controls over each other. It is as high
+// as the row, plus the scroll bar while that shows.
+class SidewaysScrollArea final : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit SidewaysScrollArea(QWidget* content, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool needsBar() const;
+    bool barShown_ = false;
 };

@@ -5,6 +5,7 @@
 #include "core/textfile.h"
 #include "core/viewrules.h"
 #include "files/filepanel.h"
+#include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
 #include "media/model/playlistmodel.h"
 #include "platform/mpvengine.h"
@@ -16,6 +17,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -102,6 +104,7 @@ private Q_SLOTS:
     void fullDiskKeepsEveryFile();
     void lineBreaksAreRefused();
     void terminationReportsAFailedSaveWithoutABox();
+    void choosingThePlayerShowsItsFileAgain();
 
 private:
     MpvEngine engine_;
@@ -579,6 +582,34 @@ void TestMainWindow::terminationReportsAFailedSaveWithoutABox() {
     // Boxes are answered again once the termination is over.
     Dialogs::information(nullptr, "after");
     QCOMPARE(boxes.texts, QStringList{"after"});
+}
+
+void TestMainWindow::choosingThePlayerShowsItsFileAgain() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    const QString song = dir.filePath("song.wav");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                            "sine=frequency=440:duration=20", song});
+    QVERIFY(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QTRY_COMPARE_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), true, 3000);
+    auto* player = w.findChild<MediaPlayerPanel*>();
+    player->playFile(song, -1);
+    QTRY_VERIFY_WITH_TIMEOUT(w.statusLine().startsWith(song + " [Last change: "), 10000);
+    const QString announced = w.statusLine();
+    player->player().stop();
+
+    QTest::mouseClick(w.chooserBar()->button(PanelId::Calculator), Qt::LeftButton);
+    w.setStatusLine("written by another panel");
+    QTest::mouseClick(w.chooserBar()->button(PanelId::MediaPlayer), Qt::LeftButton);
+    QCOMPARE(w.statusLine(), announced);
+    // A file that is gone leaves the line as it was.
+    QVERIFY(QFile::remove(song));
+    w.setStatusLine("written by another panel");
+    QTest::mouseClick(w.chooserBar()->button(PanelId::MediaPlayer), Qt::LeftButton);
+    QCOMPARE(w.statusLine(), QStringLiteral("written by another panel"));
 }
 
 QTEST_MAIN(TestMainWindow)

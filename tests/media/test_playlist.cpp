@@ -53,8 +53,8 @@ private Q_SLOTS:
     void addKeepsOrderAndMarker();
     void bandsAndCounters_data();
     void bandsAndCounters();
-    void smallListKeepsCounters();
-    void randomizeKeepsMarks();
+    void shortListsAreCounted();
+    void randomizeMovesMarksWithEntries();
     void removes();
     void checksIncludeMarker();
     void moves_data();
@@ -202,43 +202,50 @@ void TestPlaylist::bandsAndCounters() {
     QCOMPARE(m.countersText(), counters);
 }
 
-void TestPlaylist::smallListKeepsCounters() {
+void TestPlaylist::shortListsAreCounted() {
     PlaylistModel m;
     QCOMPARE(m.countersText(), QStringLiteral("Albums: 0, Files: 0"));
     m.addPaths({"/M/A/1.mp3", "/M/B/2.mp3"});
     QCOMPARE(m.countersText(), QStringLiteral("Albums: 2    Files: 2"));
     m.removeRowsAt({0});
+    QCOMPARE(m.albums(), QStringList{"B"});
+    QCOMPARE(m.countersText(), QStringLiteral("Albums: 1    Files: 1"));
+    m.clear();
     QVERIFY(m.albums().isEmpty());
-    QCOMPARE(m.countersText(), QStringLiteral("Albums: 2    Files: 2"));
+    QCOMPARE(m.countersText(), QStringLiteral("Albums: 0    Files: 0"));
 }
 
-void TestPlaylist::randomizeKeepsMarks() {
+void TestPlaylist::randomizeMovesMarksWithEntries() {
     PlaylistModel m;
-    m.addPaths({"/a/1.mp3", "/a/2.mp3", "/a/3.mp3", "/a/4.mp3"});
+    m.addPaths({"/a/1.mp3", "/a/2.mp3", "/b/3.mp3", "/b/4.mp3"});
     m.setChecked(1, true);
     m.setNowPlaying(2);
-    const QList<quint32> bandsBefore = [&] {
+    QPersistentModelIndex selected = m.index(3);
+    const auto bands = [&] {
         QList<quint32> b;
         for (const auto& e : m.entries())
             b.append(e.band);
         return b;
-    }();
+    };
+    const QList<quint32> bandsBefore = bands();
     int draws = 0;
     m.randomize([&](int bound) {
         [&] { QCOMPARE(bound, 2); }(); // 0 .. n-2 with n = 4 files
         return (draws++ * 7) % (bound + 1);
     });
     QCOMPARE(draws, 4);
+    // Swaps (0,0) (1,1) (2,2) (3,0): entries 1 and 4 trade rows.
+    QCOMPARE(texts(m), QStringList({"/b/4.mp3", "/a/2.mp3", "/b/3.mp3", "/a/1.mp3", kMarker}));
     QCOMPARE(checks(m), QStringLiteral("01000"));
     QCOMPARE(m.nowPlaying(), 2);
-    QCOMPARE(m.text(4), kMarker);
-    QStringList sorted = texts(m).mid(0, 4);
-    sorted.sort();
-    QCOMPARE(sorted, QStringList({"/a/1.mp3", "/a/2.mp3", "/a/3.mp3", "/a/4.mp3"}));
-    QList<quint32> bandsAfter;
-    for (const auto& e : m.entries())
-        bandsAfter.append(e.band);
-    QCOMPARE(bandsAfter, bandsBefore);
+    QCOMPARE(selected.row(), 0);
+    QCOMPARE(bands(), bandsBefore);
+
+    m.randomize([](int) { return 0; }); // every row trades with row 0 in turn
+    QCOMPARE(texts(m), QStringList({"/a/1.mp3", "/b/4.mp3", "/a/2.mp3", "/b/3.mp3", kMarker}));
+    QCOMPARE(checks(m), QStringLiteral("00100"));
+    QCOMPARE(m.text(m.nowPlaying()), QStringLiteral("/b/3.mp3"));
+    QCOMPARE(m.text(selected.row()), QStringLiteral("/b/4.mp3"));
 }
 
 void TestPlaylist::removes() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <set>
 #include <sys/stat.h>
 
 namespace FolderScan {
@@ -33,6 +34,9 @@ struct Scanner {
     int batchSize;
     QStringList batch;
     qint64 found = 0;
+    // The real folders already walked, by device and inode: a link back up (a loop) or a second link to
+    // the same folder is not walked again.
+    std::set<std::pair<dev_t, ino_t>> visited;
 
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
@@ -51,6 +55,11 @@ struct Scanner {
         DIR* d = ::opendir(native.constData());
         if (!d)
             return;
+        struct stat self {};
+        if (::fstat(::dirfd(d), &self) != 0 || !visited.insert({self.st_dev, self.st_ino}).second) {
+            ::closedir(d);
+            return;
+        }
         while (const dirent* e = ::readdir(d)) {
             const char* name = e->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
@@ -62,8 +71,7 @@ struct Scanner {
                 const QByteArray full = native + name;
                 if (::stat(full.constData(), &st) != 0)
                     continue;
-                // A link to a folder is left out: following it could loop forever.
-                isDir = e->d_type == DT_UNKNOWN && S_ISDIR(st.st_mode);
+                isDir = S_ISDIR(st.st_mode);
                 isFile = !S_ISDIR(st.st_mode);
             } else if (!isDir) {
                 isFile = true; // fifos and devices are listed too; the refresh filters by name
@@ -92,7 +100,7 @@ qint64 scan(const QString& folder, const std::function<void(QStringList&&)>& sin
     QString dir = folder;
     if (!dir.endsWith(u'/'))
         dir += u'/';
-    Scanner scanner{sink, cancel, qMax(1, batchSize), {}, 0};
+    Scanner scanner{sink, cancel, qMax(1, batchSize), {}, 0, {}};
     scanner.batch.reserve(scanner.batchSize);
     scanner.walk(dir, QFile::encodeName(dir), 0);
     scanner.flush();

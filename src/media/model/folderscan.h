@@ -11,7 +11,8 @@
 namespace FolderScan {
 
 // `sink` receives the paths in batches of up to `batchSize`; the scan stops early when `cancel` is
-// set. Symbolic links to folders are not followed (they could loop); hidden files are included.
+// set. Symbolic links are followed; a folder already walked (a link loop, a second link to it) is
+// skipped. Hidden files are included.
 // Returns the number of files found.
 qint64 scan(const QString& folder, const std::function<void(QStringList&&)>& sink,
             const std::atomic_bool* cancel = nullptr, int batchSize = 5000);

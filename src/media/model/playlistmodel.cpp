@@ -5,6 +5,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -159,7 +160,9 @@ void PlaylistModel::refresh() {
 void PlaylistModel::computeBands() {
     albums_.clear();
     const int n = count();
-    if (n <= 2) {
+    // Short lists count too: a list emptied by Clear or New must not keep the old numbers.
+    if (n == 0) {
+        updateCountersText();
         Q_EMIT countersChanged();
         return;
     }
@@ -184,10 +187,14 @@ void PlaylistModel::computeBands() {
         }
     }
     entries_[n - 1].band = kBandDark;
-    countersText_ = albumsCaption_ + u' ' + QString::number(albums_.size()) + QStringLiteral("    ") +
-                    filesCaption_ + u' ' + QString::number(n - 1);
+    updateCountersText();
     Q_EMIT dataChanged(index(0), index(n - 1), {BandRole});
     Q_EMIT countersChanged();
+}
+
+void PlaylistModel::updateCountersText() {
+    countersText_ = albumsCaption_ + u' ' + QString::number(albums_.size()) + QStringLiteral("    ") +
+                    filesCaption_ + u' ' + QString::number(fileCount());
 }
 
 void PlaylistModel::setCounterCaptions(const QString& albums, const QString& files) {
@@ -246,14 +253,34 @@ void PlaylistModel::setNowPlaying(int i) {
 void PlaylistModel::randomize(const Random& random) {
     if (count() <= 1)
         return;
-    // The marker keeps its row (and its marks); only the texts before it are shuffled.
+    // The marker keeps its row; the entries before it are shuffled with their marks, so the heading and
+    // the check marks stay on their songs. Bands stay with the rows: only the operations that change
+    // what the list holds recompute them.
     const bool hasMarker = entries_.constLast().text == endMarker();
     const int n = hasMarker ? count() - 1 : count();
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<int> source(n); // source[row]: the row its entry came from
+    std::iota(source.begin(), source.end(), 0);
     for (int i = 0; i < n; ++i) {
         const int j = std::clamp(random(qMax(0, n - 2)), 0, n - 1);
-        entries_[i].text.swap(entries_[j].text);
+        Entry& a = entries_[i];
+        Entry& b = entries_[j];
+        a.text.swap(b.text);
+        std::swap(a.checked, b.checked);
+        std::swap(a.nowPlaying, b.nowPlaying);
+        std::swap(source[i], source[j]);
     }
-    emitAllChanged(Qt::DisplayRole);
+    QList<int> destination(n);
+    for (int row = 0; row < n; ++row)
+        destination[source.at(row)] = row;
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before)
+        after.append(old.row() < n ? index(destination.at(old.row())) : old);
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+
     if (!hasMarker) {
         beginInsertRows({}, n, n);
         entries_.append(Entry{endMarker()});

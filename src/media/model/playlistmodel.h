@@ -70,7 +70,8 @@ public:
     // At most one entry carries the mark; -1 clears it.
     void setNowPlaying(int i);
 
-    // Texts move, marks and bands stay at their positions.
+    // Shuffles the entries with their check and now-playing marks (and the selection, through the
+    // persistent indexes); bands stay at their rows.
     void randomize(const Random& random);
     // Every listed row except the end marker.
     void removeRowsAt(QList<int> rows);
@@ -106,6 +107,7 @@ Q_SIGNALS:
 private:
     void removeWhere(const std::function<bool(int, const Entry&)>& remove);
     void emitAllChanged(int role);
+    void updateCountersText();
 
     QList<Entry> entries_;
     QStringList albums_;

@@ -1,0 +1,145 @@
+#include "app/fileopener.h"
+
+#include "app/model/droprules.h"
+#include "files/filelistview.h"
+#include "files/filepanel.h"
+#include "files/model/openbytype.h"
+#include "images/imageviewerpanel.h"
+#include "media/mediaplayerpanel.h"
+#include "media/model/playlistmodel.h"
+#include "ui/workbench.h"
+
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+using OpenByType::Action;
+
+FileOpener::FileOpener(Workbench& workbench, FilePanel& files, MediaPlayerPanel& media,
+                       ImageViewerPanel& viewer, QObject* parent)
+    : QObject(parent), workbench_(workbench), files_(files), media_(media), viewer_(viewer) {}
+
+void FileOpener::openWithDesktop(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void FileOpener::openByType(const QString& path) {
+    switch (OpenByType::forFileList(path)) {
+    case Action::Media:
+        workbench_.choosePanel(PanelId::MediaPlayer);
+        media_.playFile(path, -1);
+        break;
+    case Action::None: // the file list's table gives nothing to do for pictures: it shows them on its own
+    case Action::Picture:
+        workbench_.choosePanel(PanelId::ImageViewer);
+        viewer_.showPicture(path);
+        break;
+    case Action::WebPage:
+    case Action::Text:
+    case Action::Shell:
+        // The editor and the browser are not built yet; the desktop's own program opens these meanwhile.
+        openWithDesktop(path);
+        break;
+    }
+}
+
+void FileOpener::openGiven(const QStringList& paths) {
+    if (paths.size() == 1 && QFileInfo(paths.first()).isFile()) {
+        openByType(paths.first());
+        return;
+    }
+    const int first = media_.playlist().count() - 1; // the end marker's place
+    drop(paths, false);
+    workbench_.choosePanel(PanelId::MediaPlayer);
+    // Folders are scanned off the UI thread; the first new entry plays once it is there.
+    auto playFirst = [this, first] {
+        if (first >= 0 && first < media_.playlist().count() - 1)
+            media_.playFile(media_.playlist().text(first), first);
+    };
+    if (media_.isAddingFolder()) {
+        auto* once = new QObject(this);
+        connect(&media_, &MediaPlayerPanel::folderAdded, once, [once, playFirst] {
+            playFirst();
+            once->deleteLater();
+        });
+    } else {
+        playFirst();
+    }
+}
+
+void FileOpener::drop(const QStringList& paths, bool overFileList) {
+    if (overFileList) {
+        files_.dropFiles(paths, files_.currentFolder(), false, true);
+        return;
+    }
+    QStringList appended;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        switch (DropRules::forPath(path, info.isFile(), paths.size())) {
+        case DropRules::Action::LoadText:
+        case DropRules::Action::OpenPage:
+            openWithDesktop(path);
+            return;
+        case DropRules::Action::ShowPicture:
+            workbench_.choosePanel(PanelId::ImageViewer);
+            viewer_.showPicture(path);
+            return;
+        case DropRules::Action::Append:
+            appended.append(path);
+            break;
+        case DropRules::Action::AddFolder:
+            if (!appended.isEmpty()) {
+                media_.addPaths(appended);
+                appended.clear();
+            }
+            if (info.isDir())
+                media_.addFolder(path);
+            break;
+        }
+    }
+    if (!appended.isEmpty())
+        media_.addPaths(appended);
+}
+
+void FileOpener::acceptDropsOn(QWidget* window) {
+    window_ = window;
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
+}
+
+bool FileOpener::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!drag->mimeData()->hasUrls())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop:
+        handleDrop(static_cast<QDropEvent*>(event));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FileOpener::handleDrop(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    if (paths.isEmpty())
+        return;
+    const QWidget* list = files_.fileView()->viewport();
+    const QPoint at = list->mapFrom(window_, event->position().toPoint());
+    const bool overFileList = list->isVisible() && list->rect().contains(at);
+    drop(paths, overFileList);
+}

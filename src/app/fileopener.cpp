@@ -50,12 +50,12 @@ void FileOpener::openGiven(const QStringList& paths) {
         openByType(paths.first());
         return;
     }
-    const int first = media_.playlist().count() - 1; // the end marker's place
+    const int first = media_.playlist().fileCount(); // where the first new entry lands
     drop(paths, false);
     workbench_.choosePanel(PanelId::MediaPlayer);
     // Folders are scanned off the UI thread; the first new entry plays once it is there.
     auto playFirst = [this, first] {
-        if (first >= 0 && first < media_.playlist().count() - 1)
+        if (first < media_.playlist().fileCount())
             media_.playFile(media_.playlist().text(first), first);
     };
     if (media_.isAddingFolder()) {

@@ -86,7 +86,7 @@ SingleInstance::Role SingleInstance::claim() {
 bool SingleInstance::handOver(const QStringList& paths) {
     QDBusMessage call = QDBusMessage::createMethodCall(service_, kPath, kInterface, QStringLiteral("Open"));
     call << paths;
-    const QDBusMessage reply = bus_.call(call, QDBus::Block, kHandOverTimeoutMs);
+    const QDBusMessage reply = bus_.call(call, QDBus::BlockWithGui, kHandOverTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 

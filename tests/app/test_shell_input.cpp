@@ -20,12 +20,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QListView>
 #include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <X11/Xlib.h>
 #undef Status // Xlib's macro would hide the player's status type
@@ -133,6 +135,7 @@ private Q_SLOTS:
     void dropOnTheFileListCopiesIntoItsFolder();
     void givenFilesOpenByTypeAfterStart();
     void arrowKeysStepPicturesUnderThePointer();
+    void wheelOverTheUnfocusedPlaylistMovesThreeRows();
 
 private:
     MpvEngine engine_;
@@ -308,6 +311,35 @@ void TestShellInput::arrowKeysStepPicturesUnderThePointer() {
     QTest::keyClick(button, Qt::Key_Left);
     QTest::qWait(300);
     QCOMPARE(program.viewer().currentFile(), two);
+}
+
+void TestShellInput::wheelOverTheUnfocusedPlaylistMovesThreeRows() {
+    Program program(engine_);
+    QVERIFY(program.started());
+    program.window->choosePanel(PanelId::MediaPlayer);
+    QStringList songs;
+    for (int i = 0; i < 200; ++i)
+        songs.append(QStringLiteral("/music/%1.mp3").arg(i, 3, 10, QChar('0')));
+    program.media().addPaths(songs);
+    auto* list = program.window->findChild<QListView*>("CheckListBox1");
+    QVERIFY(list && list->isVisible());
+    program.window->chooserBar()->setFocus();
+    QVERIFY(!list->hasFocus());
+    QWidget* viewport = list->viewport();
+    const QPoint at = viewport->rect().center();
+    const auto topRow = [&] { return list->indexAt(QPoint(2, 2)).row(); };
+    QCOMPARE(topRow(), 0);
+    const auto turn = [&](int delta) {
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    };
+    turn(-120); // toward the user: down
+    QTRY_COMPARE(topRow(), 3);
+    turn(-120);
+    QTRY_COMPARE(topRow(), 6);
+    turn(120);
+    QTRY_COMPARE(topRow(), 3);
 }
 
 QTEST_MAIN(TestShellInput)

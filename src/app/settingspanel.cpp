@@ -117,7 +117,7 @@ bool SettingsPanel::globalHotkeys() const {
 void SettingsPanel::setHotkeyStatus(const QString& text) {
     hotkeyStatus_->setText(text);
     hotkeyStatus_->setVisible(!text.isEmpty());
-    group_->adjustSize();
+    placeGroup();
 }
 
 QString SettingsPanel::hotkeyStatus() const {
@@ -146,6 +146,10 @@ void SettingsPanel::showColor(ColorKey key) {
 
 void SettingsPanel::resizeEvent(QResizeEvent* event) {
     Panel::resizeEvent(event);
+    placeGroup();
+}
+
+void SettingsPanel::placeGroup() {
     group_->adjustSize();
     group_->move((width() - group_->width()) / 2, (height() - group_->height()) / 2);
 }

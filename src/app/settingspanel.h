@@ -54,6 +54,7 @@ protected:
 
 private:
     void showColor(ColorKey key);
+    void placeGroup();
 
     QGroupBox* group_ = nullptr;
     std::array<quint32, kColorCount> colors_{};

@@ -6,6 +6,7 @@
 #include "app/fileopener.h"
 #include "app/mainmenu.h"
 #include "app/mainwindow.h"
+#include "app/settingspanel.h"
 #include "core/settingsstore.h"
 #include "files/filelistview.h"
 #include "files/filepanel.h"
@@ -29,6 +30,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <X11/keysym.h>
 #include <X11/Xlib.h>
 #undef Status // Xlib's macro would hide the player's status type
 
@@ -131,6 +133,7 @@ class TestShellInput : public QObject {
 private Q_SLOTS:
     void hotkeysReachThePlayerWhileAnotherProgramHasTheFocus();
     void switchTurnsHotkeysOffAndIsStored();
+    void aKeyHeldElsewhereIsNamedInSettings();
     void dropsFollowTheDropTable();
     void dropOnTheFileListCopiesIntoItsFolder();
     void givenFilesOpenByTypeAfterStart();
@@ -204,6 +207,32 @@ void TestShellInput::switchTurnsHotkeysOffAndIsStored() {
     }
     Program off(engine_, "0");
     QVERIFY(!off.window->hotkeys()->isEnabled());
+}
+
+void TestShellInput::aKeyHeldElsewhereIsNamedInSettings() {
+    OtherWindow other;
+    const KeyCode z = XKeysymToKeycode(other.display, XK_z);
+    XGrabKey(other.display, z, ControlMask, DefaultRootWindow(other.display), False, GrabModeAsync,
+             GrabModeAsync);
+    XSync(other.display, False);
+    Program program(engine_);
+    auto* settings = program.window->findChild<SettingsPanel*>();
+    QVERIFY(settings->hotkeyStatus().contains("Ctrl+Z"));
+    QVERIFY(!settings->hotkeyStatus().contains("Ctrl+N"));
+    QVERIFY(program.window->statusLine().contains("Ctrl+Z"));
+    QVERIFY(program.started());
+    QVERIFY(program.boxes.isEmpty());
+    // The other keys work.
+    XSetInputFocus(other.display, other.window, RevertToParent, CurrentTime);
+    XSync(other.display, False);
+    QSignalSpy spy(program.window->hotkeys(), &Hotkeys::activated);
+    QVERIFY(xdotool({"key", "ctrl+n"}));
+    QVERIFY(spy.wait(10000) || !spy.isEmpty());
+    // Switched off, nothing is held and nothing is named.
+    program.window->choosePanel(PanelId::Settings);
+    auto* box = program.window->findChild<QCheckBox*>("GlobalHotkeysBox");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    QCOMPARE(settings->hotkeyStatus(), QString());
 }
 
 void TestShellInput::dropsFollowTheDropTable() {

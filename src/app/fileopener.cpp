@@ -9,7 +9,6 @@
 #include "media/model/playlistmodel.h"
 #include "ui/workbench.h"
 
-#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -18,36 +17,21 @@
 using OpenByType::Action;
 
 FileOpener::FileOpener(Workbench& workbench, FilePanel& files, MediaPlayerPanel& media,
-                       ImageViewerPanel& viewer, QObject* parent)
-    : QObject(parent), workbench_(workbench), files_(files), media_(media), viewer_(viewer) {}
-
-void FileOpener::openWithDesktop(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-void FileOpener::openByType(const QString& path) {
-    switch (OpenByType::forFileList(path)) {
-    case Action::Media:
-        workbench_.choosePanel(PanelId::MediaPlayer);
-        media_.playFile(path, -1);
-        break;
-    case Action::None: // the file list's table gives nothing to do for pictures: it shows them on its own
-    case Action::Picture:
-        workbench_.choosePanel(PanelId::ImageViewer);
-        viewer_.showPicture(path);
-        break;
-    case Action::WebPage:
-    case Action::Text:
-    case Action::Shell:
-        // The editor and the browser are not built yet; the desktop's own program opens these meanwhile.
-        openWithDesktop(path);
-        break;
-    }
-}
+                       ImageViewerPanel& viewer, OpenByTypeHook openByType, QObject* parent)
+    : QObject(parent), workbench_(workbench), files_(files), media_(media), viewer_(viewer),
+      openByType_(std::move(openByType)) {}
 
 void FileOpener::openGiven(const QStringList& paths) {
     if (paths.size() == 1 && QFileInfo(paths.first()).isFile()) {
-        openByType(paths.first());
+        const QString& path = paths.first();
+        const Action action = OpenByType::forFileList(path);
+        // The file list gives nothing to do for a picture, since it shows it on its own; given, it is shown.
+        if (action == Action::None) {
+            workbench_.choosePanel(PanelId::ImageViewer);
+            openByType_(path, Action::Picture);
+        } else {
+            openByType_(path, action);
+        }
         return;
     }
     const int first = media_.playlist().fileCount(); // where the first new entry lands
@@ -79,8 +63,10 @@ void FileOpener::drop(const QStringList& paths, bool overFileList) {
         const QFileInfo info(path);
         switch (DropRules::forPath(path, info.isFile(), paths.size())) {
         case DropRules::Action::LoadText:
+            openByType_(path, Action::Text);
+            return;
         case DropRules::Action::OpenPage:
-            openWithDesktop(path);
+            openByType_(path, Action::WebPage);
             return;
         case DropRules::Action::ShowPicture:
             workbench_.choosePanel(PanelId::ImageViewer);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "files/model/openbytype.h"
+
 #include <QObject>
 #include <QStringList>
+
+#include <functional>
 
 class FilePanel;
 class ImageViewerPanel;
@@ -16,12 +20,11 @@ class Workbench;
 class FileOpener final : public QObject {
     Q_OBJECT
 public:
-    FileOpener(Workbench& workbench, FilePanel& files, MediaPlayerPanel& media, ImageViewerPanel& viewer,
-               QObject* parent = nullptr);
+    // Hands one file to the panel that `action` names (the main window's opening by type).
+    using OpenByTypeHook = std::function<void(const QString& path, OpenByType::Action action)>;
 
-    // One file by its type: the player plays it from outside the playlist, the viewer shows a picture,
-    // anything else goes to the desktop's default application.
-    void openByType(const QString& path);
+    FileOpener(Workbench& workbench, FilePanel& files, MediaPlayerPanel& media, ImageViewerPanel& viewer,
+               OpenByTypeHook openByType, QObject* parent = nullptr);
     // Files and folders given to the program (command line, a second start): one file by its type,
     // several files and any folder into the playlist, the first of them played.
     void openGiven(const QStringList& paths);
@@ -36,11 +39,11 @@ protected:
 
 private:
     void handleDrop(QDropEvent* event);
-    void openWithDesktop(const QString& path);
 
     Workbench& workbench_;
     FilePanel& files_;
     MediaPlayerPanel& media_;
     ImageViewerPanel& viewer_;
+    OpenByTypeHook openByType_;
     QWidget* window_ = nullptr;
 };

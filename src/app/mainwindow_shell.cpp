@@ -17,7 +17,9 @@
 #include <QApplication>
 
 void MainWindow::connectShell() {
-    opener_ = new FileOpener(*this, *filePanel_, *mediaPanel_, *imageViewer_, this);
+    opener_ = new FileOpener(
+        *this, *filePanel_, *mediaPanel_, *imageViewer_,
+        [this](const QString& path, OpenByType::Action action) { openByType(path, action); }, this);
     opener_->acceptDropsOn(this);
 
     qApp->installEventFilter(new ViewerKeys(*imageViewer_, *filePanel_->fileView(), this));

@@ -98,8 +98,8 @@ QString Hotkeys::keyText(Key key) {
 
 Hotkeys::Hotkeys(QObject* parent) : QObject(parent) {
     if (isWaylandSession()) {
-        reason_ = QStringLiteral("Global hotkeys are not available: this Wayland desktop does not let "
-                                 "programs take system-wide keys.");
+        reason_ = QStringLiteral("Global hotkeys are not available in a Wayland session: they need X11. "
+                                 "The program runs without them.");
         return;
     }
     // A connection of our own, so grabs and their errors never mix with the toolkit's traffic.

@@ -4,6 +4,7 @@
 #include "files/filelistview.h"
 #include "files/filepanel.h"
 #include "files/model/openbytype.h"
+#include "files/model/rawpath.h"
 #include "images/imageviewerpanel.h"
 #include "media/mediaplayerpanel.h"
 #include "media/model/playlistmodel.h"
@@ -35,7 +36,7 @@ void FileOpener::openGiven(const QStringList& paths) {
         return;
     }
     const int first = media_.playlist().fileCount(); // where the first new entry lands
-    drop(paths, false);
+    drop(paths);
     workbench_.choosePanel(PanelId::MediaPlayer);
     // Folders are scanned off the UI thread; the first new entry plays once it is there.
     auto playFirst = [this, first] {
@@ -53,11 +54,7 @@ void FileOpener::openGiven(const QStringList& paths) {
     }
 }
 
-void FileOpener::drop(const QStringList& paths, bool overFileList) {
-    if (overFileList) {
-        files_.dropFiles(paths, files_.currentFolder(), false, true);
-        return;
-    }
+void FileOpener::drop(const QStringList& paths) {
     QStringList appended;
     for (const QString& path : paths) {
         const QFileInfo info(path);
@@ -116,16 +113,22 @@ bool FileOpener::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FileOpener::handleDrop(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
     event->acceptProposedAction();
-    if (paths.isEmpty())
-        return;
     const QWidget* list = files_.fileView()->viewport();
     const QPoint at = list->mapFrom(window_, event->position().toPoint());
-    const bool overFileList = list->isVisible() && list->rect().contains(at);
-    drop(paths, overFileList);
+    QStringList paths;
+    QList<QByteArray> rawPaths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            paths.append(url.toLocalFile());
+            rawPaths.append(RawPath::fromUrl(url));
+        }
+    }
+    if (paths.isEmpty())
+        return;
+    // On the file list: copied or moved into its folder, as "We copy files" / "We move files" says.
+    if (list->isVisible() && list->rect().contains(at))
+        files_.dropFiles(rawPaths, files_.currentFolder(), false, true);
+    else
+        drop(paths);
 }

@@ -28,8 +28,8 @@ public:
     // Files and folders given to the program (command line, a second start): one file by its type,
     // several files and any folder into the playlist, the first of them played.
     void openGiven(const QStringList& paths);
-    // Files dropped from the desktop; `overFileList` copies or moves them into the file list's folder.
-    void drop(const QStringList& paths, bool overFileList);
+    // Files dropped from the desktop anywhere but on the file list, by the drop table.
+    void drop(const QStringList& paths);
 
     // Accepts drops of files anywhere on `window` that no child takes itself.
     void acceptDropsOn(QWidget* window);

@@ -53,11 +53,18 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     magnification = addAction(magnifier, "Magnification1", QStringLiteral("Set magnification"));
 
     QMenu* screenshot = addMenu(bar, "TakeScreenshot1", QStringLiteral("&Take screenshot"));
-    for (const auto& [name, text] :
-         {std::pair{"CaptureFullScreen1", "Capture full screen (Ctrl+Z)"},
-          std::pair{"CaptureActiveWindow1", "Capture active window (Ctrl+Z)"},
-          std::pair{"GotoFolder1", "Go to folder"}, std::pair{"ChangeFolder1", "Change folder"}})
-        addAction(screenshot, name, QLatin1String(text))->setEnabled(false);
+    captureFullScreen =
+        addAction(screenshot, "CaptureFullScreen1", QStringLiteral("Capture full screen (Ctrl+Z)"));
+    captureActiveWindow =
+        addAction(screenshot, "CaptureActiveWindow1", QStringLiteral("Capture active window (Ctrl+Z)"));
+    auto* captureGroup = new QActionGroup(this);
+    for (QAction* mode : {captureFullScreen, captureActiveWindow}) {
+        mode->setCheckable(true);
+        captureGroup->addAction(mode);
+    }
+    captureFullScreen->setChecked(true);
+    screenshotFolder = addAction(screenshot, "GotoFolder1", QStringLiteral("Go to folder"));
+    addAction(screenshot, "ChangeFolder1", QStringLiteral("Change folder"))->setEnabled(false);
 
     QMenu* snipping = addMenu(bar, "SnippingTool1", QStringLiteral("S&nipping tool"));
     snip = addAction(snipping, "Snip1", QStringLiteral("Snip! (right mouse button)"));

@@ -51,6 +51,10 @@ public:
     QAction* runDialog = nullptr;
     QAction* minimizeAll = nullptr;
     std::array<QAction*, 4> orientation{};
+    // Take screenshot: the mode of the Ctrl+Z hotkey, and the folder
+    QAction* captureFullScreen = nullptr;
+    QAction* captureActiveWindow = nullptr;
+    QAction* screenshotFolder = nullptr;
     // Help
     QAction* about = nullptr;
     QAction* terms = nullptr;

@@ -71,6 +71,7 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
     connectTray();
     connectPanels();
     connectDesktopTools();
+    connectShell();
     startUp();
     deferred_->start();
 }

@@ -11,6 +11,11 @@
 #include <array>
 
 class AboutPanel;
+class FileOpener;
+class HotkeyActions;
+class Hotkeys;
+class Screenshots;
+class SingleInstance;
 class ChooserBar;
 class DesktopTools;
 class FilePanel;
@@ -55,7 +60,20 @@ public:
     FilePanel* filePanel() const { return filePanel_; }
     DesktopTools* desktopTools() const { return desktopTools_; }
     const MainSettings& startSettings() const { return settings_; }
+    FileOpener* fileOpener() const { return opener_; }
+    Hotkeys* hotkeys() const { return hotkeys_; }
+    HotkeyActions* hotkeyActions() const { return hotkeyActions_; }
+    Screenshots* screenshots() const { return screenshots_; }
+    // Once the deferred start-up step has run: opens `paths` (the command line's files) by their type,
+    // then takes the files of later starts from `instance` (may be null) and raises the window for them.
+    void openWhenStarted(const QStringList& paths, SingleInstance* instance);
+    bool isStartedUp() const { return startedUp_; }
 
+Q_SIGNALS:
+    // The deferred start-up step has run: the stored panel is chosen and the playlist loaded.
+    void startedUp();
+
+public:
     void setChooserBarTop(bool top);
     void setTouchMode(bool touch);
     bool touchMode() const { return touch_; }
@@ -85,6 +103,9 @@ private:
     void connectTray();
     void connectPanels();
     void connectDesktopTools();
+    void connectShell();
+    void setGlobalHotkeys(bool on);
+    void reportHotkeys();
     void reportTaskbarProgress();
 
     // Start-up, in the order of the sequence; see mainwindow_session.cpp.
@@ -116,6 +137,7 @@ private:
     bool touch_ = false;
     bool terminating_ = false;
     bool closeHandlerDone_ = false;
+    bool startedUp_ = false;
     int pendingFilePanelWidth_ = 0;
 
     MainMenu* menu_ = nullptr;
@@ -137,4 +159,9 @@ private:
     QSet<QObject*> tickClients_;
     QTimer* deferred_ = nullptr;     // `Timer7`
     QTimer* taskbarTimer_ = nullptr; // `Timer2`
+    FileOpener* opener_ = nullptr;
+    Hotkeys* hotkeys_ = nullptr;
+    HotkeyActions* hotkeyActions_ = nullptr;
+    Screenshots* screenshots_ = nullptr;
+    QStringList reportedTakenKeys_;
 };

@@ -112,6 +112,8 @@ void MainWindow::deferredStart() {
         setChooserBarTop(true);
     for (Panel* p : panels_)
         p->deferredStart();
+    startedUp_ = true;
+    Q_EMIT startedUp();
 }
 
 MainSettings MainWindow::collectSettings() const {

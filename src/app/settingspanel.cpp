@@ -55,6 +55,18 @@ SettingsPanel::SettingsPanel(Workbench& workbench, QWidget* parent)
     grid->addWidget(noHint_, kColorCount, 0, 1, 2);
     grid->addWidget(webBrowserTop_, kColorCount + 1, 0, 1, 2);
     grid->addWidget(fullscreen_, kColorCount + 2, 0, 1, 2);
+    globalHotkeys_ = new QCheckBox(QStringLiteral("Global hotkeys"), group_);
+    globalHotkeys_->setObjectName(QStringLiteral("GlobalHotkeysBox"));
+    globalHotkeys_->setToolTip(QStringLiteral("Ctrl+D, Ctrl+P, Ctrl+S, Ctrl+N, Ctrl+B, Ctrl+1, Ctrl+Num +, "
+                                              "Ctrl+Num - and Ctrl+Z work in every program"));
+    hotkeyStatus_ = new QLabel(group_);
+    hotkeyStatus_->setObjectName(QStringLiteral("HotkeyStatus"));
+    hotkeyStatus_->setWordWrap(true);
+    hotkeyStatus_->setMaximumWidth(360);
+    hotkeyStatus_->hide();
+    grid->addWidget(globalHotkeys_, kColorCount + 3, 0, 1, 2);
+    grid->addWidget(hotkeyStatus_, kColorCount + 4, 0, 1, 2);
+    connect(globalHotkeys_, &QCheckBox::toggled, this, &SettingsPanel::globalHotkeysToggled);
     connect(noHint_, &QCheckBox::toggled, this, &SettingsPanel::hideFilesInfoChanged);
     connect(webBrowserTop_, &QCheckBox::clicked, this, &SettingsPanel::browserAddressBarTopChanged);
     group_->adjustSize();
@@ -68,6 +80,7 @@ void SettingsPanel::applySettings(const MainSettings& s) {
     noHint_->setChecked(s.noHint);
     webBrowserTop_->setChecked(s.webBrowserTop);
     fullscreen_->setChecked(s.startFullscreen());
+    globalHotkeys_->setChecked(s.globalHotkeys);
 }
 
 void SettingsPanel::storeSettings(MainSettings& s) const {
@@ -82,6 +95,7 @@ void SettingsPanel::storeSettings(MainSettings& s) const {
     s.noHint = hideFilesInfo();
     s.webBrowserTop = browserAddressBarTop();
     s.fullscreen = startFullscreen() ? 1 : 0;
+    s.globalHotkeys = globalHotkeys();
 }
 
 bool SettingsPanel::hideFilesInfo() const {
@@ -94,6 +108,20 @@ bool SettingsPanel::browserAddressBarTop() const {
 
 bool SettingsPanel::startFullscreen() const {
     return fullscreen_->isChecked();
+}
+
+bool SettingsPanel::globalHotkeys() const {
+    return globalHotkeys_->isChecked();
+}
+
+void SettingsPanel::setHotkeyStatus(const QString& text) {
+    hotkeyStatus_->setText(text);
+    hotkeyStatus_->setVisible(!text.isEmpty());
+    placeGroup();
+}
+
+QString SettingsPanel::hotkeyStatus() const {
+    return hotkeyStatus_->text();
 }
 
 void SettingsPanel::setColor(ColorKey key, quint32 value) {
@@ -118,6 +146,10 @@ void SettingsPanel::showColor(ColorKey key) {
 
 void SettingsPanel::resizeEvent(QResizeEvent* event) {
     Panel::resizeEvent(event);
+    placeGroup();
+}
+
+void SettingsPanel::placeGroup() {
     group_->adjustSize();
     group_->move((width() - group_->width()) / 2, (height() - group_->height()) / 2);
 }

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QToolButton;
 
 // The colour settings and three check boxes.
@@ -34,6 +35,10 @@ public:
     bool hideFilesInfo() const;
     bool browserAddressBarTop() const;
     bool startFullscreen() const;
+    bool globalHotkeys() const;
+    // What the hotkeys' switch cannot show: keys held by other programs, or no hotkeys on this desktop.
+    void setHotkeyStatus(const QString& text);
+    QString hotkeyStatus() const;
 
     // Opens the colour dialog for one key; a cancelled dialog changes nothing.
     void chooseColor(ColorKey key);
@@ -42,12 +47,14 @@ Q_SIGNALS:
     void colorChanged(SettingsPanel::ColorKey key, quint32 value);
     void hideFilesInfoChanged(bool hide);
     void browserAddressBarTopChanged(bool top);
+    void globalHotkeysToggled(bool on);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showColor(ColorKey key);
+    void placeGroup();
 
     QGroupBox* group_ = nullptr;
     std::array<quint32, kColorCount> colors_{};
@@ -55,4 +62,6 @@ private:
     QCheckBox* noHint_ = nullptr;
     QCheckBox* webBrowserTop_ = nullptr;
     QCheckBox* fullscreen_ = nullptr;
+    QCheckBox* globalHotkeys_ = nullptr;
+    QLabel* hotkeyStatus_ = nullptr;
 };

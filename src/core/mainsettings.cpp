@@ -60,6 +60,7 @@ MainSettings MainSettings::read(const SettingsStore& s, const QString& programFo
     m.playlist = str(u"Playlist", d.playlist);
     if (m.playlist.isEmpty())
         m.playlist = d.playlist;
+    m.globalHotkeys = b(u"GlobalHotkeys", d.globalHotkeys);
     m.playlistSelectedIndex = s.readInt(kPlaylists, m.playlist, -1);
     m.webBrowserAddresses = s.keys(u"WebBrowserAddresses");
     m.webBrowserTabs = s.keys(kTabs);
@@ -109,6 +110,7 @@ QStringList MainSettings::write(SettingsStore& s) const {
         i("FileIndex", fileIndex);
     i("PlayOrder", playOrder);
     i("Language", language);
+    b("GlobalHotkeys", globalHotkeys);
     if (!webBrowserTabs.isEmpty()) {
         s.eraseSection(kTabs);
         for (const QString& address : webBrowserTabs)

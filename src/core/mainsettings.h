@@ -42,6 +42,7 @@ struct MainSettings {
     int playOrder = 1;
     int language = 1;
     QString playlist = QStringLiteral("Main");
+    bool globalHotkeys = true;
 
     int playlistSelectedIndex = -1;  // written as `Playlists`/<playlist>
     QStringList webBrowserAddresses; // key names of `WebBrowserAddresses`, read only

@@ -36,6 +36,7 @@ inline QStringList mainKeyOrder(bool withFileIndex) {
     if (withFileIndex)
         keys.append("FileIndex");
     keys << "PlayOrder"
-         << "Language";
+         << "Language"
+         << "GlobalHotkeys";
     return keys;
 }

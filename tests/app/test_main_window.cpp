@@ -309,7 +309,7 @@ void TestMainWindow::exitQuestionGuardsTheCloseHandler() {
     QVERIFY(w.close());
     QVERIFY(!w.uiTick()->isActive());
     const SettingsStore saved = SettingsStore::open(dir.filePath("Settings.ini"));
-    QCOMPARE(saved.keys(u"Main").size(), 30); // FileIndex is written only above 0
+    QCOMPARE(saved.keys(u"Main").size(), 31); // FileIndex is written only above 0
 }
 
 void TestMainWindow::uiTickRunsOnlyOnDemand() {

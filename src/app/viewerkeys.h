@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class ImageViewerPanel;
+class QWidget;
+
+// Application-wide: while the pointer rests on the viewer's picture, the arrow keys and Space step
+// through its folder even when another control has the focus (except the file list, whose arrows move
+// its selection, and text boxes being typed in). The picture itself handles these keys when focused.
+class ViewerKeys final : public QObject {
+    Q_OBJECT
+public:
+    ViewerKeys(ImageViewerPanel& viewer, QWidget& fileList, QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool pointerOnPicture() const;
+
+    ImageViewerPanel& viewer_;
+    QWidget& fileList_;
+};

@@ -64,7 +64,7 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     }
     captureFullScreen->setChecked(true);
     screenshotFolder = addAction(screenshot, "GotoFolder1", QStringLiteral("Go to folder"));
-    addAction(screenshot, "ChangeFolder1", QStringLiteral("Change folder"))->setEnabled(false);
+    changeScreenshotFolder = addAction(screenshot, "ChangeFolder1", QStringLiteral("Change folder"));
 
     QMenu* snipping = addMenu(bar, "SnippingTool1", QStringLiteral("S&nipping tool"));
     snip = addAction(snipping, "Snip1", QStringLiteral("Snip! (right mouse button)"));

@@ -55,6 +55,7 @@ public:
     QAction* captureFullScreen = nullptr;
     QAction* captureActiveWindow = nullptr;
     QAction* screenshotFolder = nullptr;
+    QAction* changeScreenshotFolder = nullptr;
     // Help
     QAction* about = nullptr;
     QAction* terms = nullptr;

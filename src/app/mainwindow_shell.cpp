@@ -32,6 +32,12 @@ void MainWindow::connectShell() {
             [this] { screenshots_->setMode(Screenshots::Mode::ActiveWindow); });
     connect(menu_->screenshotFolder, &QAction::triggered, this,
             [this] { filePanel_->openFolder(settings_.screenshotFolder(programFolder_)); });
+    connect(menu_->changeScreenshotFolder, &QAction::triggered, this, [this] {
+        const QString folder = FilePanel::chooseFolderFor(this, settings_.screenshotFolder(programFolder_),
+                                                          QStringLiteral("Select new directory"));
+        if (!folder.isEmpty())
+            settings_.screenshots = folder;
+    });
 
     hotkeys_ = new Hotkeys(this);
     hotkeyActions_ = new HotkeyActions(*this, mediaPanel_->player(), *screenshots_, this);

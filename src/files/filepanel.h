@@ -89,7 +89,7 @@ public:
     // Tests answer the folder chooser here; it returns the chosen folder or an empty string.
     using FolderChooser = std::function<QString(QWidget* parent, const QString& start)>;
     static void setFolderChooser(FolderChooser chooser);
-    static QString chooseFolderFor(QWidget* parent, const QString& start);
+    static QString chooseFolderFor(QWidget* parent, const QString& start, const QString& title = QString());
 
 Q_SIGNALS:
     // The current file offered to other panels (empty when the current entry is not selected).

@@ -36,10 +36,10 @@ void FilePanel::setFolderChooser(FolderChooser chooser) {
     folderChooser() = std::move(chooser);
 }
 
-QString FilePanel::chooseFolderFor(QWidget* parent, const QString& start) {
+QString FilePanel::chooseFolderFor(QWidget* parent, const QString& start, const QString& title) {
     if (folderChooser())
         return folderChooser()(parent, start);
-    return QFileDialog::getExistingDirectory(parent, QString(), QFileInfo(start).isDir() ? start : QString());
+    return QFileDialog::getExistingDirectory(parent, title, QFileInfo(start).isDir() ? start : QString());
 }
 
 QString FilePanel::chooseFolder(const QString& start) {

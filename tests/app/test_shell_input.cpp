@@ -183,6 +183,15 @@ void TestShellInput::hotkeysReachThePlayerWhileAnotherProgramHasTheFocus() {
     const QString windowShot = program.dir.filePath("Screenshots/Screenshot2.bmp");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(windowShot).size() > 0, 10000);
     QCOMPARE(QImage(windowShot).size(), QSize(300, 200));
+
+    // "Change folder" sends the next screenshots to the chosen folder, which is kept at exit.
+    const QString elsewhere = program.dir.filePath("Elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    FilePanel::setFolderChooser([elsewhere](QWidget*, const QString&) { return elsewhere; });
+    program.window->mainMenu()->changeScreenshotFolder->trigger();
+    FilePanel::setFolderChooser({});
+    QVERIFY(xdotool({"key", "ctrl+z"}));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(elsewhere + "/Screenshot1.bmp").size() > 0, 10000);
 }
 
 void TestShellInput::switchTurnsHotkeysOffAndIsStored() {

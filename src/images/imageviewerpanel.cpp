@@ -46,7 +46,7 @@ ImageViewerPanel::~ImageViewerPanel() {
 }
 
 const QImage& ImageViewerPanel::picture() const {
-    return view_->picture();
+    return view_->picture().image();
 }
 
 QColor ImageViewerPanel::background() const {
@@ -152,7 +152,6 @@ void ImageViewerPanel::wireControls() {
         else
             nextImage();
     });
-    connect(view_, &PictureView::edited, this, [this] { edited_ = true; });
     connect(view_, &PictureView::textWanted, this, &ImageViewerPanel::putTextAt);
 
     connect(bar_->random, &QToolButton::clicked, this, &ImageViewerPanel::randomImage);
@@ -213,7 +212,7 @@ void ImageViewerPanel::chosen() {
         const QFileInfo info(currentFile_);
         if (info.exists())
             workbench().setStatusLine(
-                PictureInfo::chosenStatusLine(currentFile_, view_->logicalSize(), info.lastModified()));
+                PictureInfo::chosenStatusLine(currentFile_, view_->pictureSize(), info.lastModified()));
     }
     layoutChildren();
 }
@@ -231,7 +230,6 @@ void ImageViewerPanel::showPicture(const QString& path) {
 
 void ImageViewerPanel::finishShow(const QString& path) {
     currentFile_ = path;
-    edited_ = false;
     refreshFolder(path);
     writeStatusLine();
     if (zoomMode_ == ZoomMode::ActualSize)
@@ -257,11 +255,11 @@ ImageViewerPanel::Load ImageViewerPanel::load(const QString& path, bool wantFull
         if (movie->isValid() && movie->jumpToFrame(0) && !movie->currentImage().isNull()) {
             stopMovie();
             movie_ = movie;
-            view_->setPicture(movie_->currentImage(), movie_->currentImage().size());
+            view_->setPicture(ViewerPicture::fromFile(movie_->currentImage()));
             fileSize_ = movie_->currentImage().size();
             connect(movie_, &QMovie::frameChanged, this, [this] {
                 if (movie_)
-                    view_->setPicture(movie_->currentImage(), view_->logicalSize());
+                    view_->setPicture(ViewerPicture::fromFile(movie_->currentImage(), view_->pictureSize()));
             });
             movie_->start();
             return Load::Shown;
@@ -292,7 +290,7 @@ ImageViewerPanel::Load ImageViewerPanel::load(const QString& path, bool wantFull
         return Load::Failed;
     }
     stopMovie();
-    view_->setPicture(r.image, r.fullSize);
+    view_->setPicture(ViewerPicture::fromFile(r.image, r.fullSize));
     fileSize_ = r.fullSize;
     if (r.reduced && wantFull)
         startFullDecode(path);
@@ -309,7 +307,7 @@ void ImageViewerPanel::adoptOpened() {
         return;
     }
     stopMovie();
-    view_->setPicture(r.image, r.fullSize);
+    view_->setPicture(ViewerPicture::fromFile(r.image, r.fullSize));
     fileSize_ = r.fullSize;
     finishShow(openingPath_);
 }
@@ -324,18 +322,27 @@ void ImageViewerPanel::adoptFullDecode() {
         return;
     decodeGeneration_ = -1;
     const PictureLoader::Result r = fullDecode_->result();
-    // The preview stays when the decode failed or the picture was already scaled down to fit.
-    if (!r.image.isNull() && r.image.size() == view_->logicalSize())
-        view_->setPicture(r.image, r.image.size());
+    // The preview stays when the decode failed or the picture changed meanwhile.
+    if (!r.image.isNull() && !view_->picture().isFull() && r.image.size() == view_->pictureSize())
+        view_->setPicture(ViewerPicture::fromFile(r.image));
 }
 
 QImage ImageViewerPanel::editablePicture() {
+    stopMovie();
+    if (view_->picture().isFull())
+        return view_->picture().image();
     if (decodeGeneration_ == loadGeneration_ && fullDecode_->isRunning()) {
         fullDecode_->waitForFinished();
         adoptFullDecode();
     }
-    stopMovie();
-    return view_->picture();
+    // The first edit of a screen copy decodes the file's picture at its own size, so the edit and a
+    // save keep that size.
+    if (!view_->picture().isFull() && !currentFile_.isEmpty()) {
+        const PictureLoader::Result r = PictureLoader::load(currentFile_);
+        if (!r.image.isNull() && r.image.size() == view_->pictureSize())
+            view_->setPicture(ViewerPicture::fromFile(r.image));
+    }
+    return view_->picture().image();
 }
 
 void ImageViewerPanel::stopMovie() {
@@ -349,7 +356,7 @@ void ImageViewerPanel::stopMovie() {
 
 bool ImageViewerPanel::reloadFromFile() {
     // Unsaved edits are worth more than the sharper picture a reload would give.
-    if (currentFile_.isEmpty() || edited_)
+    if (currentFile_.isEmpty() || view_->picture().isEdited())
         return false;
     return load(currentFile_, true) == Load::Shown;
 }

@@ -96,7 +96,9 @@ private:
     void stepTo(int index);
     void writeStatusLine();
     void fillInfo();
-    void replacePicture(const QImage& picture, bool edited = true);
+    void replacePicture(QImage edited);
+    // "The best ratio": the frame fits the panel and an unedited picture is kept as a smoothed screen copy.
+    void scaleDownForScreen();
     void afterRotation();
     void closeColorCorrection();
     void applyTool();
@@ -127,7 +129,6 @@ private:
     ZoomMode zoomMode_ = ZoomMode::None;
     QSize baseSize_;
     QSize fileSize_; // the picture's size in its file
-    bool edited_ = false;
     bool zoomBusy_ = false;
     QMovie* movie_ = nullptr;
     QImage reference_; // colour-correction reference copy

@@ -27,26 +27,24 @@ QString quoted(const QString& text) {
 
 } // namespace
 
-void ImageViewerPanel::replacePicture(const QImage& picture, bool edited) {
-    if (picture.isNull())
+void ImageViewerPanel::replacePicture(QImage edited) {
+    if (edited.isNull())
         return;
-    view_->setPicture(picture, picture.size());
-    if (edited)
-        edited_ = true;
+    view_->setPicture(ViewerPicture::edited(std::move(edited)));
 }
 
 void ImageViewerPanel::negative() {
     closeColorCorrection();
     if (editablePicture().isNull())
         return;
-    replacePicture(ImageFilters::negative(view_->takePicture()));
+    replacePicture(ImageFilters::negative(view_->takeImage()));
 }
 
 void ImageViewerPanel::grayscale() {
     closeColorCorrection();
     if (editablePicture().isNull())
         return;
-    replacePicture(ImageFilters::grayscale(view_->takePicture()));
+    replacePicture(ImageFilters::grayscale(view_->takeImage()));
 }
 
 void ImageViewerPanel::reverse() {
@@ -55,7 +53,7 @@ void ImageViewerPanel::reverse() {
     // Only plain 24-bit pictures can be mirrored; others stay as they are, as the command always did.
     if (current.isNull() || !ImageFilters::isTrueColor24(current))
         return;
-    replacePicture(ImageFilters::reverse(view_->takePicture()));
+    replacePicture(ImageFilters::reverse(view_->takeImage()));
 }
 
 void ImageViewerPanel::rotateAsked() {
@@ -70,7 +68,7 @@ void ImageViewerPanel::rotateAsked() {
     if (!ok)
         return;
     rotateBy(degrees, view_->background());
-    view_->setFrame(QRect(view_->frame().topLeft(), view_->logicalSize()));
+    view_->setFrame(QRect(view_->frame().topLeft(), view_->pictureSize()));
     actualSize();
 }
 
@@ -83,7 +81,7 @@ void ImageViewerPanel::rotateBy(double degrees, const QColor& background) {
 }
 
 void ImageViewerPanel::afterRotation() {
-    view_->setFrame(QRect(view_->frame().topLeft(), view_->logicalSize()));
+    view_->setFrame(QRect(view_->frame().topLeft(), view_->pictureSize()));
     if (zoomMode_ == ZoomMode::BestRatio)
         bestRatio();
     else if (zoomMode_ == ZoomMode::ActualSize)
@@ -110,7 +108,9 @@ void ImageViewerPanel::toggleColorCorrection() {
         }
         // The reference and the picture are separate buffers: the sliders rewrite the picture in place.
         reference_ = ImageFilters::toWorking(current).copy();
-        view_->setPicture(reference_.copy(), reference_.size());
+        ViewerPicture separate = view_->picture();
+        separate.convert(reference_.copy());
+        view_->setPicture(std::move(separate));
         colorPanel_->show();
         colorPanel_->raise();
         layoutChildren();
@@ -131,11 +131,7 @@ void ImageViewerPanel::closeColorCorrection() {
 void ImageViewerPanel::applyColorCorrection(int red, int green, int blue) {
     if (reference_.isNull())
         return;
-    QImage result = ImageFilters::colorCorrected(reference_, red, green, blue, view_->takePicture());
-    if (result.isNull())
-        return;
-    view_->setPicture(result, result.size());
-    edited_ = true;
+    replacePicture(ImageFilters::colorCorrected(reference_, red, green, blue, view_->takeImage()));
 }
 
 void ImageViewerPanel::saveAs(int kindNumber) {

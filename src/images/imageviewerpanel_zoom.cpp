@@ -33,7 +33,7 @@ void ImageViewerPanel::layoutChildren() {
 
     // The frame follows the new size in the current zoom mode; the picture itself is not reloaded.
     const QSize a = area();
-    const QSize logical = view_->logicalSize();
+    const QSize logical = view_->pictureSize();
     switch (zoomMode_) {
     case ZoomMode::ActualSize:
         view_->setFrame(ViewerGeometry::actualSizeFrame(logical, a));
@@ -66,7 +66,7 @@ void ImageViewerPanel::actualSize() {
     if (wasBestRatio)
         reloadFromFile();
     view_->setFitted(false);
-    view_->setFrame(ViewerGeometry::actualSizeFrame(view_->logicalSize(), area()));
+    view_->setFrame(ViewerGeometry::actualSizeFrame(view_->pictureSize(), area()));
     view_->setAutoSize(true);
     baseSize_ = view_->frame().size();
 }
@@ -88,7 +88,7 @@ void ImageViewerPanel::bestRatio() {
     zoomMode_ = ZoomMode::BestRatio;
     bestRatioAction_->setChecked(true);
     const QSize a = area();
-    QSize size = view_->logicalSize();
+    const QSize size = view_->pictureSize();
     if (size.width() > a.width() || size.height() > a.height()) {
         view_->setFitted(true);
         view_->setAutoSize(false);
@@ -96,10 +96,8 @@ void ImageViewerPanel::bestRatio() {
         baseSize_ = view_->frame().size();
         // An animation keeps playing, shown scaled, rather than becoming one smoothed frame.
         if (!movie_)
-            smooth();
-        size = view_->logicalSize();
-    }
-    if (size.width() < a.width() && size.height() < a.height()) {
+            scaleDownForScreen();
+    } else if (size.width() < a.width() && size.height() < a.height()) {
         view_->setFitted(false);
         view_->setFrame(ViewerGeometry::actualSizeFrame(size, a));
         view_->setAutoSize(true);
@@ -109,19 +107,37 @@ void ImageViewerPanel::bestRatio() {
 
 void ImageViewerPanel::smooth() {
     const QSize a = area();
-    const QSize target = ImageFilters::smoothTarget(view_->logicalSize(), a);
+    const QSize target = ImageFilters::smoothTarget(view_->pictureSize(), a);
     if (!target.isValid())
         return;
-    // A preview decoded smaller serves as well as the full picture: both are scaled to `target`.
-    if (decodeGeneration_ == loadGeneration_ && fullDecode_->isRunning())
-        decodeGeneration_ = -1;
     stopMovie();
-    const QImage scaled = ImageFilters::smooth(view_->picture(), target);
+    // A screen copy at least as large as `target` serves as well as the full picture.
+    const QSize shown = view_->picture().image().size();
+    const QImage source = shown.width() >= target.width() && shown.height() >= target.height()
+                              ? view_->picture().image()
+                              : editablePicture();
+    const QImage scaled = ImageFilters::smooth(source, target);
     if (scaled.isNull())
         return;
-    view_->setFrame(QRect(a.width() / 2 - target.width() / 2, a.height() / 2 - target.height() / 2,
-                          target.width(), target.height()));
-    view_->setPicture(scaled, scaled.size());
+    view_->setFrame(ViewerGeometry::centredFrame(target, a));
+    replacePicture(scaled);
+}
+
+void ImageViewerPanel::scaleDownForScreen() {
+    const QSize a = area();
+    const QSize target = ImageFilters::smoothTarget(view_->pictureSize(), a);
+    if (!target.isValid())
+        return;
+    view_->setFrame(ViewerGeometry::centredFrame(target, a));
+    // An edited picture lives only in memory: it stays whole and is drawn scaled into the frame.
+    if (view_->picture().isEdited())
+        return;
+    // The screen copy is all this mode shows; a full decode still running is not wanted.
+    if (decodeGeneration_ == loadGeneration_ && fullDecode_->isRunning())
+        decodeGeneration_ = -1;
+    const QImage scaled = ImageFilters::smooth(view_->picture().image(), target);
+    if (!scaled.isNull())
+        view_->setPicture(ViewerPicture::fromFile(scaled, view_->pictureSize()));
 }
 
 void ImageViewerPanel::setZoomBar(int position) {
@@ -147,6 +163,7 @@ void ImageViewerPanel::wheelZoom(QPoint widgetPoint, int delta) {
     const QRect frame = view_->frame();
     if (frame.isEmpty())
         return;
-    view_->setFrame(ViewerGeometry::wheelZoomFrame(frame, widgetPoint - frame.topLeft(), delta));
+    view_->setFrame(ViewerGeometry::wheelZoomFrame(frame, widgetPoint - frame.topLeft(), delta,
+                                                   view_->picture().image().size()));
     zoom_->percent->setText(ViewerGeometry::zoomPercentText(zoom_->bar->value()));
 }

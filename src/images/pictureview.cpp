@@ -27,11 +27,10 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PictureView::setPicture(const QImage& picture, QSize logicalSize) {
-    picture_ = picture;
-    logicalSize_ = logicalSize.isValid() ? logicalSize : picture.size();
+void PictureView::setPicture(ViewerPicture picture) {
+    picture_ = std::move(picture);
     if (autoSize_)
-        frame_.setSize(logicalSize_);
+        frame_.setSize(picture_.size());
     update();
 }
 
@@ -52,8 +51,8 @@ void PictureView::setFitted(bool fitted) {
 
 void PictureView::setAutoSize(bool on) {
     autoSize_ = on;
-    if (on && !logicalSize_.isEmpty())
-        frame_.setSize(logicalSize_);
+    if (on && !picture_.size().isEmpty())
+        frame_.setSize(picture_.size());
     update();
 }
 
@@ -78,35 +77,36 @@ void PictureView::setPen(const QColor& color, int size) {
 }
 
 QRect PictureView::displayedRect() const {
-    return ViewerGeometry::pictureRect(frame_, logicalSize_, fitted_, fitted_, fitted_);
+    return ViewerGeometry::pictureRect(frame_, picture_.size(), fitted_, fitted_, fitted_);
 }
 
 QPointF PictureView::toPicture(QPointF widgetPoint) const {
     const QRect shown = displayedRect();
-    if (shown.isEmpty() || picture_.isNull())
+    const QImage& image = picture_.image();
+    if (shown.isEmpty() || image.isNull())
         return {};
-    return QPointF((widgetPoint.x() - shown.left()) * picture_.width() / shown.width(),
-                   (widgetPoint.y() - shown.top()) * picture_.height() / shown.height());
+    return QPointF((widgetPoint.x() - shown.left()) * image.width() / shown.width(),
+                   (widgetPoint.y() - shown.top()) * image.height() / shown.height());
 }
 
 double PictureView::pictureScale() const {
     const QRect shown = displayedRect();
     if (shown.isEmpty() || picture_.isNull())
         return 1.0;
-    return std::max(0.05, double(picture_.width()) / shown.width());
+    return std::max(0.05, double(picture_.image().width()) / shown.width());
 }
 
 void PictureView::prepareEditing() {
     // Editing works on a plain bitmap of the picture.
-    if (!picture_.isNull() && picture_.format() != QImage::Format_RGB32)
-        picture_ = ImageFilters::toWorking(picture_);
+    if (!picture_.isNull() && picture_.image().format() != QImage::Format_RGB32)
+        picture_.convert(ImageFilters::toWorking(picture_.image()));
 }
 
 void PictureView::putText(QPointF picturePoint, const QString& text) {
     if (picture_.isNull() || text.isEmpty())
         return;
     prepareEditing();
-    QPainter painter(&picture_);
+    QPainter painter(&picture_.pixels());
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font = this->font();
     font.setPixelSize(std::max(1, int(std::lround(penSize_ * 4.0 / 3.0 * pictureScale()))));
@@ -115,14 +115,14 @@ void PictureView::putText(QPointF picturePoint, const QString& text) {
     const QFontMetrics metrics(font);
     painter.drawText(picturePoint + QPointF(0, metrics.ascent()), text);
     painter.end();
+    picture_.markEdited();
     update();
-    Q_EMIT edited();
 }
 
 void PictureView::drawLine(QPointF from, QPointF to) {
     if (picture_.isNull())
         return;
-    QPainter painter(&picture_);
+    QPainter painter(&picture_.pixels());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(penColor_, std::max(1.0, penSize_ * pictureScale()), Qt::SolidLine, Qt::RoundCap,
                         Qt::RoundJoin));
@@ -131,39 +131,39 @@ void PictureView::drawLine(QPointF from, QPointF to) {
     else
         painter.drawLine(from, to);
     painter.end();
+    picture_.markEdited();
     update();
 }
 
 void PictureView::cutTo(QRect widgetRect) {
     const QRectF picturePart =
         QRectF(toPicture(widgetRect.topLeft()), toPicture(widgetRect.bottomRight() + QPoint(1, 1)));
-    const QRect part = picturePart.toAlignedRect().intersected(picture_.rect());
+    const QRect part = picturePart.toAlignedRect().intersected(picture_.image().rect());
     if (part.isEmpty())
         return;
-    picture_ = picture_.copy(part);
-    logicalSize_ = picture_.size();
+    picture_ = ViewerPicture::edited(picture_.image().copy(part));
     if (autoSize_)
-        frame_ = QRect(QPoint(3, 3), logicalSize_);
+        frame_ = QRect(QPoint(3, 3), picture_.size());
     else
         frame_.moveTopLeft(QPoint(3, 3));
     update();
-    Q_EMIT edited();
 }
 
 void PictureView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), background_);
     const QRect shown = displayedRect();
-    if (!picture_.isNull() && !shown.isEmpty()) {
+    const QImage& image = picture_.image();
+    if (!image.isNull() && !shown.isEmpty()) {
         // Only the visible part is drawn, so a picture zoomed far in costs no more than one screen.
         const QRect visible = shown.intersected(rect());
         if (!visible.isEmpty()) {
-            const double sx = double(picture_.width()) / shown.width();
-            const double sy = double(picture_.height()) / shown.height();
+            const double sx = double(image.width()) / shown.width();
+            const double sy = double(image.height()) / shown.height();
             const QRectF source((visible.left() - shown.left()) * sx, (visible.top() - shown.top()) * sy,
                                 visible.width() * sx, visible.height() * sy);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, sx > 1.0 || sy > 1.0);
-            painter.drawImage(QRectF(visible), picture_, source);
+            painter.drawImage(QRectF(visible), image, source);
         }
     }
     if (rubberBand_) {
@@ -181,7 +181,6 @@ void PictureView::mousePressEvent(QMouseEvent* event) {
         if (tool_ == Tool::Draw) {
             lastPicturePoint_ = toPicture(at);
             drawLine(lastPicturePoint_, lastPicturePoint_);
-            Q_EMIT edited();
         } else if (tool_ == Tool::Text) {
             pressed_ = false;
             Q_EMIT textWanted(toPicture(at));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "images/model/viewerpicture.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -8,7 +10,8 @@
 
 // The picture area of the viewer (`Image1`): draws the picture into its frame, pans it, and draws,
 // writes and cuts on it. The frame is in this widget's pixels; the picture keeps its own resolution,
-// and the displayed rectangle maps between the two.
+// and the displayed rectangle maps between the two. Drawing, writing and cutting expect a full
+// version of the picture (the panel asks for one when a tool is chosen).
 class PictureView final : public QWidget {
     Q_OBJECT
 public:
@@ -16,14 +19,14 @@ public:
 
     explicit PictureView(QWidget* parent = nullptr);
 
-    // `logicalSize` is the size the picture stands for; a quick preview decoded smaller is drawn as if
-    // it had that size until the full picture replaces it.
-    void setPicture(const QImage& picture, QSize logicalSize = QSize());
-    const QImage& picture() const { return picture_; }
-    // Hands the picture over without a copy, so a filter can work on it in place; put the result
+    // A screen copy is drawn as if it had the picture's own size.
+    void setPicture(ViewerPicture picture);
+    const ViewerPicture& picture() const { return picture_; }
+    // Hands the pixels over without a copy, so a filter can work on them in place; put the result
     // back with setPicture().
-    QImage takePicture() { return std::move(picture_); }
-    QSize logicalSize() const { return logicalSize_; }
+    QImage takeImage() { return picture_.take(); }
+    // The picture's own size, also while a screen copy of it is shown.
+    QSize pictureSize() const { return picture_.size(); }
 
     QRect frame() const { return frame_; }
     void setFrame(const QRect& frame);
@@ -52,8 +55,6 @@ Q_SIGNALS:
     void wheelTurned(QPoint widgetPoint, int delta);
     void doubleClicked();
     void textWanted(QPointF picturePoint);
-    // The picture changed by drawing, writing or cutting.
-    void edited();
     void stepKey(int key);
     void contextMenuWanted(QPoint globalPos);
 
@@ -75,8 +76,7 @@ private:
     void cutTo(QRect widgetRect);
     void prepareEditing();
 
-    QImage picture_;
-    QSize logicalSize_;
+    ViewerPicture picture_;
     QRect frame_;
     bool fitted_ = true;
     bool autoSize_ = false;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void hugePictureOpensWithoutBlocking();
     void largeJpegBestRatioThenActualSize();
     void drawsAndWritesOnThePicture();
+    void editsAndSavesAtThePicturesOwnSize();
+    void wheelZoomStopsWherePaintingEnds();
 
 private:
     QTemporaryDir dir_;
@@ -307,6 +310,83 @@ void TestImageViewerPanel::drawsAndWritesOnThePicture() {
     boxes_.inputs = {QStringLiteral("<cancel>")};
     QTest::mouseClick(view, Qt::LeftButton, {}, origin + QPoint(10, 60));
     QCOMPARE(boxes_.seen.last().initial, QStringLiteral("Hello")); // the last text is offered again
+}
+
+void TestImageViewerPanel::editsAndSavesAtThePicturesOwnSize() {
+    // "The best ratio" shows a large picture from a copy the size of the screen; edits and saves must
+    // work on the picture itself.
+    Fixtures::writeFile(file(QStringLiteral("large.jpg")),
+                        Fixtures::encode(Fixtures::gradient(2400, 1800), "jpeg", 90));
+    panel_->showPicture(file(QStringLiteral("large.jpg")));
+    QVERIFY(panel_->picture().width() < 2400);
+    panel_->findChild<QAction*>(QStringLiteral("Grayscale1"))->trigger();
+    QCOMPARE(panel_->picture().size(), QSize(2400, 1800));
+    QVERIFY(panel_->picture().allGray());
+
+    // A stroke across the middle of the screen lands across the middle of the full picture.
+    PictureView* view = panel_->view();
+    const QRect shown = view->displayedRect();
+    panel_->findChild<QToolButton*>(QStringLiteral("DrawButton"))->click();
+    const QPoint from(shown.left() + shown.width() / 4, shown.center().y());
+    const QPoint to(shown.left() + shown.width() * 3 / 4, shown.center().y());
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    QCOMPARE(panel_->picture().pixel(1200, 900), qRgb(0, 0, 0));
+    QVERIFY(panel_->picture().pixel(1200, 300) != qRgb(0, 0, 0));
+
+    PictureFileDialog::setHook([&](const QString&, const QString&) { return file(QStringLiteral("saved")); });
+    panel_->findChild<QAction*>(QStringLiteral("SaveAsPNG1"))->trigger();
+    const QImage saved(file(QStringLiteral("saved.png")));
+    QCOMPARE(saved.size(), QSize(2400, 1800));
+    QCOMPARE(saved.pixel(1200, 900), qRgb(0, 0, 0));
+
+    // A cut dragged on the screen takes the same part of the full picture.
+    panel_->findChild<QToolButton*>(QStringLiteral("CutButton"))->click();
+    const QPoint corner = view->displayedRect().topLeft();
+    QTest::mousePress(view, Qt::RightButton, {}, corner + QPoint(100, 50));
+    QMouseEvent band(QEvent::MouseMove, QPointF(corner + QPoint(300, 150)),
+                     view->mapToGlobal(QPointF(corner + QPoint(300, 150))), Qt::NoButton, Qt::RightButton,
+                     {});
+    QApplication::sendEvent(view, &band);
+    QTest::mouseRelease(view, Qt::RightButton, {}, corner + QPoint(300, 150));
+    const double scale = 2400.0 / shown.width();
+    QVERIFY2(qAbs(panel_->picture().width() - 200 * scale) <= scale + 1,
+             qPrintable(QString::number(panel_->picture().width())));
+    QVERIFY(qAbs(panel_->picture().height() - 100 * scale) <= scale + 1);
+}
+
+void TestImageViewerPanel::wheelZoomStopsWherePaintingEnds() {
+    panel_->showPicture(file(QStringLiteral("c.png")));
+    PictureView* view = panel_->view();
+    const QPoint at = view->displayedRect().topLeft() + QPoint(37, 13);
+    // The colour under the pointer is the picture's pixel there: the picture was painted where it is.
+    const auto shownRight = [&] {
+        const QPointF p = view->toPicture(QPointF(at) + QPointF(0.5, 0.5));
+        return view->grab().toImage().pixel(at) == panel_->picture().pixel(int(p.x()), int(p.y()));
+    };
+    const auto notch = [&](int delta) {
+        QWheelEvent wheel(QPointF(at), view->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    };
+    for (int i = 0; i < 400; ++i) {
+        notch(-120);
+        QVERIFY2(shownRight(), qPrintable(QString::number(view->frame().width())));
+    }
+    const QRect zoomed = view->frame();
+    QVERIFY2(zoomed.width() > 5000 && zoomed.contains(at), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                          .arg(zoomed.x())
+                                                                          .arg(zoomed.y())
+                                                                          .arg(zoomed.width())
+                                                                          .arg(zoomed.height())));
+    // The wheel still works both ways.
+    notch(120);
+    QVERIFY(view->frame().width() < zoomed.width());
+    QVERIFY(view->frame().contains(at));
+    QVERIFY(shownRight());
 }
 
 QTEST_MAIN(TestImageViewerPanel)

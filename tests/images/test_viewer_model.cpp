@@ -16,6 +16,7 @@ private Q_SLOTS:
     void zoomBar();
     void wheelAnchor_data();
     void wheelAnchor();
+    void wheelZoomLimits();
     void actualSizePlacement();
     void digitGrouping_data();
     void digitGrouping();
@@ -56,19 +57,36 @@ void TestViewerModel::wheelAnchor_data() {
     QTest::addColumn<QPoint>("pointer");
     QTest::addColumn<int>("delta");
     QTest::addColumn<QRect>("expected");
+    QTest::addColumn<QSize>("picture");
     // Frame (0, 0, 100 x 100): enlarging to 110 x 110 or shrinking to 90 x 90.
-    QTest::newRow("top-left anchor, enlarge") << QPoint(10, 10) << -120 << QRect(-1, -1, 110, 110);
-    QTest::newRow("right and top anchors") << QPoint(90, 50) << -120 << QRect(-9, -5, 110, 110);
-    QTest::newRow("shrink, top-left") << QPoint(10, 10) << 120 << QRect(1, 1, 90, 90);
-    QTest::newRow("shrink, bottom-right") << QPoint(75, 80) << 120 << QRect(8, 8, 90, 90);
-    QTest::newRow("pointer on the edge: nothing") << QPoint(0, 50) << -120 << QRect(0, 0, 100, 100);
+    QTest::newRow("top-left anchor, enlarge")
+        << QPoint(10, 10) << -120 << QRect(-1, -1, 110, 110) << QSize(100, 100);
+    QTest::newRow("right and top anchors")
+        << QPoint(90, 50) << -120 << QRect(-9, -5, 110, 110) << QSize(100, 100);
+    QTest::newRow("shrink, top-left") << QPoint(10, 10) << 120 << QRect(1, 1, 90, 90) << QSize(100, 100);
+    QTest::newRow("shrink, bottom-right") << QPoint(75, 80) << 120 << QRect(8, 8, 90, 90) << QSize(100, 100);
+    QTest::newRow("pointer on the edge: nothing")
+        << QPoint(0, 50) << -120 << QRect(0, 0, 100, 100) << QSize(100, 100);
 }
 
 void TestViewerModel::wheelAnchor() {
     QFETCH(QPoint, pointer);
     QFETCH(int, delta);
     QFETCH(QRect, expected);
-    QCOMPARE(ViewerGeometry::wheelZoomFrame(QRect(0, 0, 100, 100), pointer, delta), expected);
+    QFETCH(QSize, picture);
+    QCOMPARE(ViewerGeometry::wheelZoomFrame(QRect(0, 0, 100, 100), pointer, delta, picture), expected);
+}
+
+void TestViewerModel::wheelZoomLimits() {
+    using ViewerGeometry::wheelZoomFrame;
+    const QRect frame(0, 0, 2560, 2560);
+    // A 10-pixel picture fills 2560 pixels at 256 per pixel: no further, though it may shrink.
+    QCOMPARE(wheelZoomFrame(frame, QPoint(10, 10), -120, QSize(10, 10)), frame);
+    QCOMPARE(wheelZoomFrame(frame, QPoint(10, 10), 120, QSize(10, 10)).width(), 2304);
+    QCOMPARE(wheelZoomFrame(frame, QPoint(10, 10), -120, QSize(11, 11)).width(), 2816);
+    // The frame's own limit holds for any picture.
+    const QRect huge(0, 0, ViewerGeometry::kMaxFrameSide - 10, 100);
+    QCOMPARE(wheelZoomFrame(huge, QPoint(10, 10), -120, QSize(1 << 20, 1 << 20)), huge);
 }
 
 void TestViewerModel::actualSizePlacement() {

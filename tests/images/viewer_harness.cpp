@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
             qInfo("info title %s", qPrintable(o->property("text").toString()));
         qInfo("panel %dx%d frame %d,%d %dx%d logical %dx%d picture %dx%d shown %dx%d", window.panel->width(),
               window.panel->height(), v->frame().x(), v->frame().y(), v->frame().width(), v->frame().height(),
-              v->logicalSize().width(), v->logicalSize().height(), v->picture().width(),
-              v->picture().height(), v->displayedRect().width(), v->displayedRect().height());
+              v->pictureSize().width(), v->pictureSize().height(), v->picture().image().width(),
+              v->picture().image().height(), v->displayedRect().width(), v->displayedRect().height());
     });
     return app.exec();
 }

@@ -2,12 +2,15 @@
 
 namespace ViewerGeometry {
 
+QRect centredFrame(QSize size, QSize area) {
+    return QRect(area.width() / 2 - size.width() / 2, area.height() / 2 - size.height() / 2, size.width(),
+                 size.height());
+}
+
 QRect actualSizeFrame(QSize picture, QSize area) {
-    const int w = picture.width();
-    const int h = picture.height();
-    if (w < area.width() && h < area.height())
-        return QRect(area.width() / 2 - w / 2, area.height() / 2 - h / 2, w, h);
-    return QRect(1, 1, w, h);
+    if (picture.width() < area.width() && picture.height() < area.height())
+        return centredFrame(picture, area);
+    return QRect(QPoint(1, 1), picture);
 }
 
 QRect fitFrame(QSize area) {
@@ -30,7 +33,7 @@ QString zoomPercentText(int position) {
     return QString::number(position * 100 / kZoomBarNeutral) + QLatin1Char('%');
 }
 
-QRect wheelZoomFrame(const QRect& frame, QPoint pointer, int delta) {
+QRect wheelZoomFrame(const QRect& frame, QPoint pointer, int delta, QSize picture) {
     const int w = frame.width();
     const int h = frame.height();
     // The pointer must lie strictly inside, which also keeps the factors below from dividing by zero.
@@ -44,7 +47,12 @@ QRect wheelZoomFrame(const QRect& frame, QPoint pointer, int delta) {
     const int fy = topAnchor ? h / y : h / (h - y);
     const int newH = delta < 0 ? h + h / 10 : h - h / 10;
     const int newW = delta < 0 ? w + w / 10 : w - w / 10;
-    if (newW <= 0 || newH <= 0)
+    if (newW <= 0 || newH <= 0 || newW > kMaxFrameSide || newH > kMaxFrameSide)
+        return frame;
+    // The picture is drawn proportionally inside the frame: the narrower fit sets its scale.
+    const bool pixelTooLarge = picture.isEmpty() || (newW > qint64(picture.width()) * kMaxPixelSide &&
+                                                     newH > qint64(picture.height()) * kMaxPixelSide);
+    if (delta < 0 && pixelTooLarge)
         return frame;
     const int dw = newW - w;
     const int dh = newH - h;

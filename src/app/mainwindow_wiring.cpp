@@ -2,7 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "app/desktoptools.h"
-
+#include "files/filelistcursor.h"
 #include "files/filepanel.h"
 #include "files/model/openbytype.h"
 #include "images/imageviewerpanel.h"
@@ -35,6 +35,9 @@ void MainWindow::connectPanels() {
             [this](const QString& path) { openByType(path, OpenByType::forFileList(path)); });
     connect(filePanel_, &FilePanel::searchFileOpenRequested, this,
             [this](const QString& path) { openByType(path, OpenByType::forSearchWindow(path)); });
+    // The viewer steps through the file list itself, moving its cursor; the file panel owns the adapter.
+    imageViewer_->setFileCursor(
+        new FileListCursor(filePanel_->fileModel(), filePanel_->fileView(), filePanel_));
 
     // `Timer2`: the taskbar entry shows how far the current item has played, once a second while it plays.
     taskbarTimer_ = new QTimer(this);

@@ -1,5 +1,8 @@
 #include "core/extensionkey.h"
 
+#include <algorithm>
+#include <array>
+
 namespace ExtensionKey {
 
 namespace {
@@ -24,6 +27,12 @@ qsizetype into(QStringView path, char16_t (&out)[4]) {
     for (qsizetype i = 0; i < n; ++i)
         out[i] = ext.at(i).toUpper().unicode();
     return n;
+}
+
+bool isPictureKey(QStringView key) {
+    static constexpr std::array<QStringView, 11> keys{u".BMP", u".ICO", u".WMF", u".EMF", u".JPG", u".JPE",
+                                                      u".PNG", u".TIF", u".GIF", u".WEB", u".SVG"};
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 QString of(QStringView path) {

@@ -36,15 +36,6 @@
 
 namespace {
 
-// The four-character extension keys of pictures the image viewer takes.
-bool isPictureKey(const QString& path) {
-    const QString key = ExtensionKey::of(path);
-    static const QStringList keys{QStringLiteral(".BMP"), QStringLiteral(".ICO"), QStringLiteral(".WMF"),
-                                  QStringLiteral(".EMF"), QStringLiteral(".JPG"), QStringLiteral(".JPE"),
-                                  QStringLiteral(".PNG"), QStringLiteral(".TIF"), QStringLiteral(".GIF")};
-    return keys.contains(key);
-}
-
 // The locale's long time format without the time zone ("HH:mm:ss").
 QString longTimeFormat(const QLocale& locale) {
     QString format = locale.timeFormat(QLocale::LongFormat);
@@ -291,7 +282,7 @@ void FilePanel::onCurrentChanged() {
         updateCountLine(false);
     renameBox_->clear();
     const QString file = currentFile();
-    if (!file.isEmpty() && isPictureKey(file))
+    if (!file.isEmpty() && ExtensionKey::isPicture(file))
         Q_EMIT showPictureRequested(file);
 }
 

@@ -6,6 +6,7 @@
 #include "images/pictureview.h"
 #include "images/viewerbars.h"
 #include "images/viewerpopups.h"
+#include "ui/filecursor.h"
 #include "ui/workbench.h"
 
 #include <QAction>
@@ -218,7 +219,8 @@ void ImageViewerPanel::chosen() {
 }
 
 void ImageViewerPanel::showPicture(const QString& path) {
-    if (path.isEmpty())
+    // The file list announces the entry the viewer itself moved to; the viewer shows that one anyway.
+    if (path.isEmpty() || movingCursor_)
         return;
     if (!isVisible())
         workbench().choosePanel(PanelId::ImageViewer);
@@ -230,7 +232,6 @@ void ImageViewerPanel::showPicture(const QString& path) {
 
 void ImageViewerPanel::finishShow(const QString& path) {
     currentFile_ = path;
-    refreshFolder(path);
     writeStatusLine();
     if (zoomMode_ == ZoomMode::ActualSize)
         actualSize();
@@ -361,26 +362,14 @@ bool ImageViewerPanel::reloadFromFile() {
     return load(currentFile_, true) == Load::Shown;
 }
 
-void ImageViewerPanel::refreshFolder(const QString& path) {
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    int at = folder == folderPath_ ? int(folder_.entries().indexOf(info.fileName())) : -1;
-    if (at < 0) {
-        const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Readable,
-                                                           QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-        folderPath_ = folder;
-        folder_ = FolderStepper(entries, int(entries.indexOf(info.fileName())));
-        return;
-    }
-    folder_.setCurrent(at);
-}
-
 void ImageViewerPanel::writeStatusLine() {
     const QFileInfo info(currentFile_);
     if (!info.exists())
         return;
-    workbench().setStatusLine(PictureInfo::statusLine(currentFile_, folder_.current() + 1, folder_.count(),
-                                                      fileSize_, info.lastModified()));
+    const int position = files_ ? files_->current() + 1 : 0;
+    const int count = files_ ? files_->count() : 0;
+    workbench().setStatusLine(
+        PictureInfo::statusLine(currentFile_, position, count, fileSize_, info.lastModified()));
 }
 
 void ImageViewerPanel::fillInfo() {

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class ColorCorrectionPanel;
+class FileCursor;
 class InfoPanel;
 class PictureView;
 class QAction;
@@ -32,6 +33,8 @@ public:
 
     // Makes `path` the current image file and shows it (also chooses this panel).
     void showPicture(const QString& path);
+    // The file list that stepping goes through and the status line counts in; it must outlive the panel.
+    void setFileCursor(FileCursor* files) { files_ = files; }
 
     QString currentFile() const { return currentFile_; }
     const QImage& picture() const;
@@ -92,8 +95,7 @@ private:
     void stopMovie();
     bool reloadFromFile();
 
-    void refreshFolder(const QString& path);
-    void stepTo(int index);
+    void step(const std::function<int(FolderStepper&)>& how);
     void writeStatusLine();
     void fillInfo();
     void replacePicture(QImage edited);
@@ -137,8 +139,8 @@ private:
     QString lastText_;
     SlideMode slideMode_ = SlideMode::None;
     QString intervalText_ = QStringLiteral("3000");
-    FolderStepper folder_;
-    QString folderPath_;
+    FileCursor* files_ = nullptr;
+    bool movingCursor_ = false;
     QString lastSaveName_;
 
     // The full-resolution decode that follows a quick preview.

@@ -7,6 +7,7 @@
 #include "images/viewerbars.h"
 #include "images/viewerpopups.h"
 #include "ui/dialogs.h"
+#include "ui/filecursor.h"
 #include "ui/workbench.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 
@@ -179,23 +181,33 @@ void ImageViewerPanel::saveAs(int kindNumber) {
                                  .arg(QDir::toNativeSeparators(target), failure));
 }
 
-void ImageViewerPanel::stepTo(int index) {
-    if (index < 0 || index >= folder_.count())
+void ImageViewerPanel::step(const std::function<int(FolderStepper&)>& how) {
+    if (!files_)
         return;
-    showPicture(QDir(folderPath_).filePath(folder_.entries().at(index)));
+    FolderStepper stepper(files_->count(), files_->current(), [this](int row) { return files_->path(row); });
+    const int found = how(stepper);
+    // The file list's cursor follows, so its file operations act on the picture shown.
+    if (stepper.current() != files_->current() && stepper.current() >= 0) {
+        const QScopedValueRollback moving(movingCursor_, true);
+        files_->setCurrent(stepper.current());
+    }
+    if (found >= 0)
+        showPicture(files_->path(found));
 }
 
 void ImageViewerPanel::nextImage() {
-    stepTo(folder_.next());
+    step([](FolderStepper& s) { return s.next(); });
 }
 
 void ImageViewerPanel::previousImage() {
-    stepTo(folder_.previous());
+    step([](FolderStepper& s) { return s.previous(); });
 }
 
 void ImageViewerPanel::randomImage() {
-    stepTo(folder_.random(
-        [](int low, int high) { return int(QRandomGenerator::global()->bounded(low, high + 1)); }));
+    step([](FolderStepper& s) {
+        return s.random(
+            [](int low, int high) { return int(QRandomGenerator::global()->bounded(low, high + 1)); });
+    });
 }
 
 void ImageViewerPanel::slideShow(SlideMode mode) {

@@ -5,6 +5,7 @@
 #include "images/pictureview.h"
 #include "picturefixtures.h"
 #include "ui/dialogs.h"
+#include "ui/filecursor.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -43,6 +44,18 @@ struct Boxes {
     }
 };
 
+// The file list as the viewer sees it: the folder's files by name; the current entry is where the test
+// or the viewer puts it.
+struct FakeFileList final : FileCursor {
+    QString folder;
+    QStringList names;
+    int row = -1;
+    int count() const override { return int(names.size()); }
+    int current() const override { return row; }
+    QString path(int r) const override { return folder + QLatin1Char('/') + names.at(r); }
+    void setCurrent(int r) override { row = r; }
+};
+
 } // namespace
 
 class TestImageViewerPanel : public QObject {
@@ -70,6 +83,7 @@ private:
     FakeWorkbench workbench_;
     ImageViewerPanel* panel_ = nullptr;
     Boxes boxes_;
+    FakeFileList files_;
     QString file(const QString& name) const { return dir_.filePath(name); }
 };
 
@@ -83,7 +97,11 @@ void TestImageViewerPanel::init() {
     Fixtures::writeFile(file(QStringLiteral("d.gif")), Fixtures::tinyGif(2));
     boxes_ = Boxes();
     boxes_.install();
+    files_.folder = dir_.path();
+    files_.names = QDir(dir_.path()).entryList(QDir::Files, QDir::Name);
+    files_.row = -1;
     panel_ = new ImageViewerPanel(workbench_);
+    panel_->setFileCursor(&files_);
     panel_->resize(800, 600);
     panel_->show();
 }
@@ -97,6 +115,7 @@ void TestImageViewerPanel::cleanup() {
 void TestImageViewerPanel::showsPictureWithStatusLine() {
     // Showing a picture while another panel is up switches to the viewer.
     panel_->hide();
+    files_.row = 2;
     panel_->showPicture(file(QStringLiteral("c.png")));
     QCOMPARE(workbench_.current, PanelId::ImageViewer);
     panel_->show();
@@ -127,12 +146,15 @@ void TestImageViewerPanel::badFilesKeepThePreviousPicture() {
 }
 
 void TestImageViewerPanel::stepsThroughTheFolder() {
+    files_.row = 3;
     panel_->showPicture(file(QStringLiteral("d.gif")));
     QCOMPARE(panel_->picture().size(), QSize(1, 1)); // an animation, shown
     panel_->nextImage();
     QCOMPARE(panel_->currentFile(), file(QStringLiteral("a.jpg")));
+    QCOMPARE(files_.row, 0);
     panel_->nextImage();
     QCOMPARE(panel_->currentFile(), file(QStringLiteral("c.png"))); // b.txt skipped
+    QCOMPARE(files_.row, 2);
     panel_->previousImage();
     QCOMPARE(panel_->currentFile(), file(QStringLiteral("a.jpg")));
     panel_->previousImage();

@@ -10,6 +10,10 @@ int FolderStepper::previous() {
     return step(-1);
 }
 
+bool FolderStepper::isPicture(int row) const {
+    return PictureInfo::isPictureFile(nameAt_(row));
+}
+
 int FolderStepper::step(int direction) {
     const int n = count();
     if (n < 2)
@@ -28,7 +32,7 @@ int FolderStepper::step(int direction) {
             at += direction;
         }
         current_ = at;
-        if (PictureInfo::isPictureFile(entries_[at]))
+        if (isPicture(at))
             return at;
     }
 }
@@ -42,7 +46,7 @@ int FolderStepper::random(const Random& pick) {
         if (at < 0 || at >= n)
             continue;
         current_ = at;
-        if (PictureInfo::isPictureFile(entries_[at]))
+        if (isPicture(at))
             return at;
     }
     return -1;

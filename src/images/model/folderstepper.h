@@ -5,20 +5,21 @@
 
 #include <functional>
 
-// Stepping through the pictures of a folder listing: next and previous with wrapping, and a random
-// pick. Entries are file names in list order; `current` is the list's current entry.
+// Stepping through the pictures of a file list: next and previous with wrapping, and a random pick.
+// Entries are reached by row in list order; `current` is the list's current entry.
 class FolderStepper {
 public:
     // Returns a random index in [low, high].
     using Random = std::function<int(int low, int high)>;
+    using NameAt = std::function<QString(int row)>;
 
-    FolderStepper() = default;
-    FolderStepper(QStringList entries, int current) : entries_(std::move(entries)), current_(current) {}
+    FolderStepper(int count, int current, NameAt nameAt)
+        : count_(count), current_(current), nameAt_(std::move(nameAt)) {}
+    FolderStepper(const QStringList& names, int current)
+        : FolderStepper(int(names.size()), current, [names](int row) { return names.at(row); }) {}
 
-    const QStringList& entries() const { return entries_; }
     int current() const { return current_; }
-    void setCurrent(int index) { current_ = index; }
-    int count() const { return int(entries_.size()); }
+    int count() const { return count_; }
 
     // Each returns the index of the picture to show, or -1. The current entry moves even when nothing
     // is found (the last entry looked at stays current).
@@ -29,7 +30,9 @@ public:
 
 private:
     int step(int direction);
+    bool isPicture(int row) const;
 
-    QStringList entries_;
+    int count_ = 0;
     int current_ = -1;
+    NameAt nameAt_;
 };

@@ -6,8 +6,6 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include <array>
-
 namespace PictureInfo {
 
 QString extensionKey(const QString& fileName) {
@@ -15,16 +13,7 @@ QString extensionKey(const QString& fileName) {
 }
 
 bool isPictureKey(const QString& key) {
-    // The classic keys, plus WebP and SVG, which the picture plug-ins read as well.
-    static const std::array<QLatin1String, 11> keys{
-        QLatin1String(".BMP"), QLatin1String(".ICO"), QLatin1String(".WMF"), QLatin1String(".EMF"),
-        QLatin1String(".JPG"), QLatin1String(".JPE"), QLatin1String(".PNG"), QLatin1String(".TIF"),
-        QLatin1String(".GIF"), QLatin1String(".WEB"), QLatin1String(".SVG")};
-    for (const QLatin1String& k : keys) {
-        if (key == k)
-            return true;
-    }
-    return false;
+    return ExtensionKey::isPictureKey(key);
 }
 
 QString groupDigits(qint64 value) {

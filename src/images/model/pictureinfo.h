@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/extensionkey.h"
+
 #include <QDateTime>
 #include <QSize>
 #include <QString>
@@ -13,7 +15,7 @@ QString extensionKey(const QString& fileName);
 // The extension keys the viewer reads.
 bool isPictureKey(const QString& key);
 inline bool isPictureFile(const QString& fileName) {
-    return isPictureKey(extensionKey(fileName));
+    return ExtensionKey::isPicture(fileName);
 }
 
 // 5 to 13 digits get a space before every group of three from the right; others stay as they are.

@@ -325,8 +325,12 @@ void TestShellInput::arrowKeysStepPicturesUnderThePointer() {
     QTemporaryDir pictures;
     const QString one = writePicture(pictures.filePath("1.png"), Qt::red);
     const QString two = writePicture(pictures.filePath("2.png"), Qt::green);
+    // Stepping goes through the file list.
+    QVERIFY(program.window->filePanel()->openFolder(pictures.path()));
+    QTRY_COMPARE_WITH_TIMEOUT(program.window->filePanel()->fileView()->model()->rowCount(), 2, 10000);
     program.window->choosePanel(PanelId::ImageViewer);
-    program.viewer().showPicture(one);
+    QAbstractItemView* list = program.window->filePanel()->fileView();
+    list->setCurrentIndex(list->model()->index(0, 0));
     QTRY_COMPARE_WITH_TIMEOUT(program.viewer().currentFile(), one, 10000);
     program.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(program.window.get()));

@@ -86,6 +86,10 @@ void FileListView::currentChanged(const QModelIndex& current, const QModelIndex&
 
 void FileListView::finishUserInput() {
     Q_EMIT selectionClicked();
+    const QModelIndex current = currentIndex();
+    if (!currentWasSelected_ && current.isValid() && selectionModel()->isSelected(current))
+        currentMoved_ = true;
+    currentWasSelected_ = true;
     if (currentMoved_) {
         currentMoved_ = false;
         Q_EMIT currentEntryChanged();
@@ -102,6 +106,7 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
         Q_EMIT keyCommand(key, mods);
         return;
     }
+    currentWasSelected_ = selectionModel()->isSelected(currentIndex());
     const int count = model()->rowCount();
     const int row = currentIndex().row();
     const bool wrapToLast = key == Qt::Key_Up && count > 0 && row == 0 && !(mods & Qt::ShiftModifier);
@@ -120,6 +125,7 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
 }
 
 void FileListView::mousePressEvent(QMouseEvent* event) {
+    currentWasSelected_ = selectionModel()->isSelected(currentIndex());
     inUserInput_ = true;
     QListView::mousePressEvent(event);
     inUserInput_ = false;

@@ -60,4 +60,7 @@ private:
     int lastHover_ = -1;
     bool inUserInput_ = false;
     bool currentMoved_ = false;
+    // Whether the current entry was selected when the press came: a click that selects the entry that
+    // was already current (the first one, after the list took the focus) makes it the current file too.
+    bool currentWasSelected_ = false;
 };

@@ -244,6 +244,26 @@ void TestFilePanel::mouseClickShowsPicture() {
     QVERIFY(renameLink->isEnabled());
     QTest::keyClick(view, Qt::Key_Down);
     QCOMPARE(picture.size(), 2);
+
+    // When the list takes the focus its first entry becomes current but not selected; a click on that
+    // entry shows it too.
+    const QString pictures = dir_->path() + QStringLiteral("/Pictures");
+    QVERIFY(QDir().mkpath(pictures));
+    write(pictures + QStringLiteral("/a.png"));
+    write(pictures + QStringLiteral("/b.txt"));
+    QVERIFY(panel_->openFolder(pictures));
+    waitRead();
+    view->selectionModel()->setCurrentIndex(view->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    QVERIFY(!view->selectionModel()->isSelected(view->currentIndex()));
+    clickRow(view, 0);
+    QCOMPARE(picture.size(), 3);
+    QCOMPARE(picture.last().first().toString(), pictures + QStringLiteral("/a.png"));
+    QVERIFY(renameBox->text().isEmpty());
+    clickRow(view, 0);
+    QCOMPARE(picture.size(), 3);
+    QCOMPARE(renameBox->text(), QStringLiteral("a.png"));
+    QVERIFY(panel_->openFolder(dir_->path()));
+    waitRead();
     // The folder menu's picture collection stays disabled until the viewer takes it.
     auto* folderMenu = panel_->findChild<QMenu*>(QStringLiteral("PopupMenu2"));
     folderMenu->popup(panel_->mapToGlobal(QPoint(10, 10)));

@@ -118,6 +118,9 @@ bool MpvEngine::start() {
     set("audio-fallback-to-null", "yes");
     set("input-default-bindings", "no");
     set("ytdl", "no");
+    // An item is one media file: a playlist, EDL, stream list or reference file inside it is not
+    // followed, so a local file can never make mpv open another file or an address.
+    set("access-references", "no");
     // The user's mpv scripts and overlays are not ours to run inside the player.
     set("load-scripts", "no");
     set("osc", "no");

@@ -1,4 +1,4 @@
-// A video in the main window under a real X server, driven as a user does: the View menu's
+// The engine and the video in the main window under a real X server: what loads when, the View menu's
 // "Fullscreen" clicked on and off while a video plays, and a video played to its end.
 #include "app/mainwindow.h"
 #include "core/panels.h"
@@ -36,6 +36,11 @@ bool showsPicture(QWidget* widget) {
     return colours.size() > 8;
 }
 
+bool mapped(const char* library) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
 void clickMenuItem(QMenuBar* bar, const char* menuName, const char* actionName) {
     auto* menu = bar->findChild<QMenu*>(QLatin1String(menuName));
     QVERIFY(menu);
@@ -59,6 +64,7 @@ class TestVideoWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void engineAndVideoLoadAfterTheWindowShows(); // first: nothing has loaded libmpv yet
     void pictureSurvivesFullscreen();
     void playlistReturnsWhenAVideoEnds();
 
@@ -82,6 +88,30 @@ void TestVideoWindow::initTestCase() {
                     "mpeg4", "-c:a", "mp3", "-shortest", path}));
     }
     qputenv("PULSE_SERVER", "/nonexistent");
+}
+
+void TestVideoWindow::engineAndVideoLoadAfterTheWindowShows() {
+    MpvEngine engine;
+    MainWindow w(dir_.filePath("start"), engine);
+    QVERIFY(!mapped("libmpv.so"));
+    QVERIFY(!engine.isStarted());
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(engine.isStarted(), 10000);
+    QVERIFY(mapped("libmpv.so"));
+    // OpenGL comes with the first video only.
+    const auto videoWindows = [] {
+        int count = 0;
+        for (QWindow* window : QGuiApplication::allWindows())
+            count += window->objectName() == QLatin1String("VideoOutput");
+        return count;
+    };
+    QCOMPARE(videoWindows(), 0);
+    QVERIFY(!mapped("swrast_dri.so"));
+    w.choosePanel(PanelId::MediaPlayer);
+    auto* panel = qobject_cast<MediaPlayerPanel*>(w.panel(PanelId::MediaPlayer));
+    panel->playFile(video_, -1);
+    QCOMPARE(videoWindows(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(showsPicture(panel->findChild<QWidget*>("PanelVideo")), 10000);
 }
 
 void TestVideoWindow::pictureSurvivesFullscreen() {

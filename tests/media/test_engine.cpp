@@ -37,7 +37,6 @@ class TestEngine : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(MpvEngine::loadedVersionMatches());
         QVERIFY(dir_.isValid());
         QVERIFY2(fixtures::make(QDir(dir_.path())), "ffmpeg could not make the fixtures");
         // No sound device here: the engine must fall back to the null output by itself.

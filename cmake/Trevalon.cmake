@@ -42,16 +42,20 @@ function(trevalon_test name)
 endfunction()
 
 # trevalon_fuzz_target(NAME SOURCES... LIBS libs...): a libFuzzer entry point (LLVMFuzzerTestOneInput).
-# With TREVALON_FUZZ and clang it builds a real fuzzer; otherwise a driver feeds it a fixed set of
+# With TREVALON_FUZZ and clang it builds a real fuzzer into fuzz/ (all of them: target trevalon_fuzzers,
+# run by scripts/fuzz); otherwise a driver feeds it a fixed set of
 # pseudo-random inputs and the files in tests/fuzz/corpus/NAME, and CTest runs that as a model test.
 function(trevalon_fuzz_target name)
     cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
     if(TREVALON_FUZZ)
         add_executable(${name} ${F_SOURCES})
-        target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-        target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_libraries(${name} PRIVATE ${F_LIBS})
         set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+        if(NOT TARGET trevalon_fuzzers)
+            add_custom_target(trevalon_fuzzers)
+        endif()
+        add_dependencies(trevalon_fuzzers ${name})
         return()
     endif()
     add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/standalone_driver.cpp)

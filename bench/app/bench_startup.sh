@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Time from process start to the main window shown (empty program folder), and CPU while idle for 10 s,
-# for the program and for a minimal Qt window measured in the same run.
+# Time from process start to the main window shown (fresh program folder, median of five), then CPU while
+# idle for 10 s and resident memory at the end of it (the program shows its first panel, the media
+# player), for the program and for a minimal Qt window measured in the same run.
 #   bench/app/bench_startup.sh [BUILD_DIR]      (runs its own Xvfb)
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -41,21 +42,24 @@ measure() { # PROGRAM TITLE FRESH_FOLDER
     printf '%s\n' "${times[@]}" | median
 }
 
-idle_percent() { # PROGRAM TITLE
+# idle PROGRAM TITLE: sets $idle (CPU % over 10 s) and $rss_mb (resident memory at the end).
+idle() {
     local folder=$(mktemp -d) before after hz
     cp "$1" "$folder/"; mkdir -p "$folder/Screenshots" "$folder/Playlists"
     start "$folder/$(basename "$1")" "$2"
     sleep 2
     hz=$(getconf CLK_TCK)
     before=$(ticks $pid); sleep 10; after=$(ticks $pid)
+    rss_mb=$(awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
     kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null || true
     rm -rf "$folder"
-    awk -v d=$((after - before)) -v hz=$hz 'BEGIN {printf "%.2f", d * 100 / hz / 10}'
+    idle=$(awk -v d=$((after - before)) -v hz=$hz 'BEGIN {printf "%.2f", d * 100 / hz / 10}')
 }
 
 base_ms=$(measure "$build/bench/bench_hello_window" "Baseline Window")
 prog_ms=$(measure "$build/trevalon-player" "Trevalon Player")
-base_idle=$(idle_percent "$build/bench/bench_hello_window" "Baseline Window")
-prog_idle=$(idle_percent "$build/trevalon-player" "Trevalon Player")
+idle "$build/bench/bench_hello_window" "Baseline Window"; base_idle=$idle; base_rss=$rss_mb
+idle "$build/trevalon-player" "Trevalon Player"; prog_idle=$idle; prog_rss=$rss_mb
 echo "startup_ms=$prog_ms baseline_ms=$base_ms ratio=$(awk -v a=$prog_ms -v b=$base_ms 'BEGIN {printf "%.2f", a / b}')"
 echo "idle_cpu_percent=$prog_idle baseline_idle_cpu_percent=$base_idle"
+echo "idle_rss_mb=$prog_rss baseline_idle_rss_mb=$base_rss"

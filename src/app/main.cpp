@@ -62,10 +62,6 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    if (!MpvEngine::loadedVersionMatches()) {
-        Dialogs::error(nullptr, QStringLiteral("An incorrect version of libmpv was loaded"));
-        return 1;
-    }
     Theme::apply(app);
 
     MpvEngine engine;

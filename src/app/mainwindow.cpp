@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 constexpr int kUiTickMs = 16;
@@ -300,7 +301,12 @@ void MainWindow::defaultView() {
 }
 
 void MainWindow::setFullscreenView(bool on) {
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Told to the window system directly: QWidget::setWindowFlag() would re-create the native window,
+    // and the video's native child window would stay behind with the old one.
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+    overrideWindowFlags(flags);
+    if (QWindow* native = windowHandle())
+        native->setFlags(flags);
     needTicks(this, on); // the tick pins the window to the corner while "Fullscreen" is ticked
     if (on) {
         showNormal();

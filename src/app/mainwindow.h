@@ -94,6 +94,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -138,6 +140,7 @@ private:
     bool terminating_ = false;
     bool closeHandlerDone_ = false;
     bool startedUp_ = false;
+    bool engineStartPending_ = false; // until the window's first picture
     int pendingFilePanelWidth_ = 0;
 
     MainMenu* menu_ = nullptr;

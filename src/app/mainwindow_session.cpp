@@ -17,6 +17,9 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTimer>
+#include <QWindow>
+
+#include <cstdlib>
 
 namespace {
 
@@ -37,7 +40,8 @@ void reportUnattended(const Dialogs::Request& request) {
 } // namespace
 
 void MainWindow::startUp() {
-    startEngine();
+    // The engine's library is large: it loads right after the first picture of the window.
+    engineStartPending_ = true;
     centreForCurrentSize();
     tray_->show();
     setFilePanelWidth(220);
@@ -61,9 +65,30 @@ void MainWindow::startUp() {
         saveSettingsFile(store);
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (engineStartPending_ && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (engineStartPending_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        // Queued: the window draws itself on this event, before the engine loads.
+        engineStartPending_ = false;
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &MainWindow::startEngine);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::startEngine() {
     if (engine_.start())
         return;
+    if (engine_.wrongLibraryVersion()) {
+        Dialogs::error(nullptr, QStringLiteral("An incorrect version of libmpv was loaded"));
+        std::_Exit(EXIT_FAILURE); // at once: nothing of this run is saved
+    }
     const int code = engine_.lastErrorCode();
     Dialogs::error(nullptr, QStringLiteral("Error initializing audio\n(Error code: %1)").arg(code));
 }

@@ -180,7 +180,10 @@ void MediaPlayer::onLoadFailed(int code, const QString& text) {
 }
 
 void MediaPlayer::onEndOfFile() {
-    // Only audio files go on by themselves: a module or a video that ends stays at its end.
+    // Only audio files go on by themselves: a module or a video that ends stays at its end. A finished
+    // video has no picture left to show, so the playlist comes back in its place.
+    if (playingEngine_ == Engine::Video)
+        Q_EMIT videoShown(false);
     if (playingEngine_ != Engine::Audio)
         return;
     if (order_.repeat) {

@@ -155,6 +155,7 @@ private:
 
     // Video panel: in place of the information and playlist areas while a video plays.
     QWidget* videoPanel_ = nullptr;
+    bool videoOutputTried_ = false; // the engine's picture is asked for once, at the first video
     QMenu* videoMenu_ = nullptr;
 
     // Control strip

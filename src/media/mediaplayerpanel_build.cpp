@@ -390,15 +390,15 @@ void MediaPlayerPanel::buildControlStrip(QWidget* strip) {
 }
 
 void MediaPlayerPanel::buildVideoPanel() {
-    videoPanel_ = engine_.createVideoWidget(this);
-    if (!videoPanel_) {
-        // An engine without pictures: the panel is a black area all the same.
-        videoPanel_ = new QWidget(this);
-        videoPanel_->setAutoFillBackground(true);
-        QPalette black = videoPanel_->palette();
-        black.setColor(QPalette::Window, Qt::black);
-        videoPanel_->setPalette(black);
-    }
+    // A black area; the engine's picture goes into it when the first video plays (showVideo()), since
+    // the picture needs OpenGL, which costs time and memory that a program playing music never needs.
+    videoPanel_ = new QWidget(this);
+    videoPanel_->setAutoFillBackground(true);
+    QPalette black = videoPanel_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    videoPanel_->setPalette(black);
+    auto* fill = new QVBoxLayout(videoPanel_);
+    fill->setContentsMargins(0, 0, 0, 0);
     videoPanel_->setObjectName(QStringLiteral("PanelVideo"));
     videoPanel_->setMinimumSize(64, 48);
     videoPanel_->hide();
@@ -418,6 +418,12 @@ void MediaPlayerPanel::buildVideoPanel() {
 }
 
 void MediaPlayerPanel::showVideo(bool video) {
+    if (video && !videoOutputTried_) {
+        videoOutputTried_ = true;
+        // Null where the engine draws no pictures: the area stays black and the sound plays.
+        if (QWidget* picture = engine_.createVideoWidget(videoPanel_))
+            videoPanel_->layout()->addWidget(picture);
+    }
     // Either the picture or the playlist with its information area, never both.
     infoArea_->setVisible(!video);
     playlistArea_->setVisible(!video);

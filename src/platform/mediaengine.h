@@ -26,10 +26,13 @@ public:
     // none). Returns false on failure; lastErrorCode() then says why and the program goes on silently.
     virtual bool start() = 0;
     virtual bool isStarted() const = 0;
+    // start() failed because the engine's library has an incompatible version: the program cannot run.
+    virtual bool wrongLibraryVersion() const { return false; }
     // Releases everything; safe to call twice.
     virtual void shutDown() = 0;
 
-    // Loads `path` and starts playing it. Asynchronous: loaded() or loadFailed() follows.
+    // Loads `path` and starts playing it (starting the engine first if it never ran). Asynchronous:
+    // loaded() or loadFailed() follows.
     virtual void load(const QString& path, Kind kind) = 0;
     // Frees the current item (nothing loaded afterwards).
     virtual void unload() = 0;

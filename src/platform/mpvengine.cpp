@@ -1,5 +1,6 @@
 #include "platform/mpvengine.h"
 
+#include "platform/mpvlibrary.h"
 #include "platform/mpvvideowindow.h"
 
 #include <QFileInfo>
@@ -7,8 +8,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-
-#include <mpv/client.h>
 
 #include <clocale>
 #include <cmath>
@@ -93,21 +92,29 @@ MpvEngine::~MpvEngine() {
     shutDown();
 }
 
-bool MpvEngine::loadedVersionMatches() {
-    return (mpv_client_api_version() >> 16) == (MPV_CLIENT_API_VERSION >> 16);
-}
-
 bool MpvEngine::start() {
     if (handle_)
         return true;
+    lib_ = MpvLibrary::get();
+    if (!lib_) {
+        lastError_ = MPV_ERROR_UNINITIALIZED;
+        return false;
+    }
+    if (!lib_->versionMatches()) {
+        wrongVersion_ = true;
+        lastError_ = MPV_ERROR_UNSUPPORTED;
+        return false;
+    }
     // libmpv refuses to start unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
-    mpv_handle* handle = mpv_create();
+    mpv_handle* handle = lib_->mpv_create();
     if (!handle) {
         lastError_ = MPV_ERROR_NOMEM;
         return false;
     }
-    const auto set = [&](const char* name, const char* value) { mpv_set_option_string(handle, name, value); };
+    const auto set = [&](const char* name, const char* value) {
+        lib_->mpv_set_option_string(handle, name, value);
+    };
     set("config", "no");
     set("terminal", "no");
     set("idle", "yes");
@@ -118,6 +125,9 @@ bool MpvEngine::start() {
     set("audio-fallback-to-null", "yes");
     set("input-default-bindings", "no");
     set("ytdl", "no");
+    // An item is one media file: a playlist, EDL, stream list or reference file inside it is not
+    // followed, so a local file can never make mpv open another file or an address.
+    set("access-references", "no");
     // The user's mpv scripts and overlays are not ours to run inside the player.
     set("load-scripts", "no");
     set("osc", "no");
@@ -125,20 +135,21 @@ bool MpvEngine::start() {
     set("load-osd-console", "no");
     set("load-auto-profiles", "no");
     set("volume", QByteArray::number(mpvVolume(volume_), 'f', 3).constData());
-    const int rc = mpv_initialize(handle);
+    const int rc = lib_->mpv_initialize(handle);
     if (rc < 0) {
         lastError_ = rc;
-        mpv_terminate_destroy(handle);
+        lib_->mpv_terminate_destroy(handle);
         return false;
     }
     handle_ = handle;
+    wasShutDown_ = false;
     lastError_ = 0;
     for (std::size_t i = 0; i < std::size(observed_); ++i) {
         if (observed_[i].fromStart)
-            mpv_observe_property(handle_, i, observed_[i].name, observed_[i].format);
+            lib_->mpv_observe_property(handle_, i, observed_[i].name, observed_[i].format);
     }
     wakeupQueued_ = false;
-    mpv_set_wakeup_callback(
+    lib_->mpv_set_wakeup_callback(
         handle_,
         [](void* context) {
             // Runs on one of mpv's threads: only queue a drain, at most one at a time.
@@ -154,13 +165,14 @@ bool MpvEngine::start() {
 }
 
 void MpvEngine::shutDown() {
+    wasShutDown_ = true;
     if (!handle_)
         return;
     // The renderer must go before the handle it draws for.
     if (video_)
         video_->releaseRenderer();
-    mpv_set_wakeup_callback(handle_, nullptr, nullptr);
-    mpv_terminate_destroy(handle_);
+    lib_->mpv_set_wakeup_callback(handle_, nullptr, nullptr);
+    lib_->mpv_terminate_destroy(handle_);
     handle_ = nullptr;
     startPending_ = false;
     item_ = Item::None;
@@ -170,6 +182,8 @@ void MpvEngine::shutDown() {
 }
 
 QWidget* MpvEngine::createVideoWidget(QWidget* parent) {
+    if (!lib_)
+        return nullptr;
     static const bool haveOpenGl = [] {
         QOpenGLContext probe;
         return probe.create();
@@ -202,11 +216,13 @@ void MpvEngine::setVideoOutput(MpvVideoWindow* window, bool ready) {
     }
     // A video item already under way gains (or loses) its picture without a restart.
     if (handle_ && item_ != Item::None && profileOf(kind_).video)
-        mpv_set_property_string(handle_, "vid", videoTrackChoice());
+        lib_->mpv_set_property_string(handle_, "vid", videoTrackChoice());
 }
 
 QString MpvEngine::errorText(int code) const {
-    return QString::fromUtf8(mpv_error_string(code));
+    if (!lib_)
+        return QStringLiteral("libmpv could not be loaded: ") + MpvLibrary::loadError();
+    return QString::fromUtf8(lib_->mpv_error_string(code));
 }
 
 double MpvEngine::mpvVolume(int volume) {
@@ -221,7 +237,7 @@ void MpvEngine::command(std::initializer_list<const char*> args) {
         return;
     std::vector<const char*> list(args);
     list.push_back(nullptr);
-    mpv_command(handle_, list.data());
+    lib_->mpv_command(handle_, list.data());
 }
 
 void MpvEngine::setPaused(bool paused) {
@@ -229,7 +245,7 @@ void MpvEngine::setPaused(bool paused) {
     if (!handle_)
         return;
     int flag = paused ? 1 : 0;
-    mpv_set_property(handle_, "pause", MPV_FORMAT_FLAG, &flag);
+    lib_->mpv_set_property(handle_, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvEngine::failLater(int code) {
@@ -250,6 +266,10 @@ void MpvEngine::load(const QString& path, Kind kind) {
     pendingSeek_.reset();
     length_ = position_ = 0;
     fileSize_ = 0;
+    // The first item may come before the program's own start of the engine (just after the window
+    // shows); an engine that was shut down stays down.
+    if (!handle_ && !wasShutDown_)
+        start();
     if (!handle_) {
         updateState();
         failLater(MPV_ERROR_UNINITIALIZED);
@@ -275,7 +295,7 @@ void MpvEngine::load(const QString& path, Kind kind) {
 
 void MpvEngine::startLoading() {
     startPending_ = false;
-    mpv_set_property_string(handle_, "vid", videoTrackChoice());
+    lib_->mpv_set_property_string(handle_, "vid", videoTrackChoice());
     const QString& path = path_;
     const Kind kind = kind_;
 
@@ -284,7 +304,7 @@ void MpvEngine::startLoading() {
     const QByteArray file = (kind == Kind::CdTrack ? path : QFileInfo(path).absoluteFilePath()).toUtf8();
     const char* args[] = {"loadfile", file.constData(), "replace", nullptr};
     mpv_node result{};
-    const int rc = mpv_command_ret(handle_, args, &result);
+    const int rc = lib_->mpv_command_ret(handle_, args, &result);
     if (rc < 0) {
         item_ = Item::None;
         updateState();
@@ -298,7 +318,7 @@ void MpvEngine::startLoading() {
                 entryId_ = result.u.list->values[i].u.int64;
         }
     }
-    mpv_free_node_contents(&result);
+    lib_->mpv_free_node_contents(&result);
     item_ = Item::Loading;
     updateState();
 }
@@ -368,7 +388,7 @@ void MpvEngine::setVolume(int volume) {
     if (!handle_)
         return;
     double value = mpvVolume(volume_);
-    mpv_set_property(handle_, "volume", MPV_FORMAT_DOUBLE, &value);
+    lib_->mpv_set_property(handle_, "volume", MPV_FORMAT_DOUBLE, &value);
 }
 
 void MpvEngine::setMeters(bool on) const {
@@ -378,12 +398,13 @@ void MpvEngine::setMeters(bool on) const {
     metersOn_ = on;
     meterLevels_.reset();
     const char* chain = on ? metersFilter : "";
-    mpv_set_property(handle_, "af", MPV_FORMAT_STRING, &chain);
+    lib_->mpv_set_property(handle_, "af", MPV_FORMAT_STRING, &chain);
     // Followed, not read on each tick: mpv hands over each new reading as it passes the filter.
     if (on)
-        mpv_observe_property(handle_, metersRow, observed_[metersRow].name, observed_[metersRow].format);
+        lib_->mpv_observe_property(handle_, metersRow, observed_[metersRow].name,
+                                   observed_[metersRow].format);
     else
-        mpv_unobserve_property(handle_, metersRow);
+        lib_->mpv_unobserve_property(handle_, metersRow);
 }
 
 std::optional<MediaEngine::Levels> MpvEngine::levels() const {
@@ -439,7 +460,7 @@ void MpvEngine::drainEvents() {
     do {
         drainAgain_ = false;
         while (self && handle_) {
-            mpv_event* event = mpv_wait_event(handle_, 0);
+            mpv_event* event = lib_->mpv_wait_event(handle_, 0);
             if (event->event_id == MPV_EVENT_NONE)
                 break;
             handleEvent(*event);
@@ -451,10 +472,10 @@ void MpvEngine::drainEvents() {
 
 void MpvEngine::readLoadedFacts() {
     double duration = 0;
-    if (mpv_get_property(handle_, "duration", MPV_FORMAT_DOUBLE, &duration) >= 0 && duration > 0)
+    if (lib_->mpv_get_property(handle_, "duration", MPV_FORMAT_DOUBLE, &duration) >= 0 && duration > 0)
         length_ = duration;
     int64_t size = 0;
-    if (mpv_get_property(handle_, "file-size", MPV_FORMAT_INT64, &size) >= 0 && size > 0)
+    if (lib_->mpv_get_property(handle_, "file-size", MPV_FORMAT_INT64, &size) >= 0 && size > 0)
         fileSize_ = size;
 }
 

@@ -10,21 +10,21 @@
 struct mpv_handle;
 struct mpv_event;
 struct mpv_node;
+struct MpvLibrary;
 class MpvVideoWindow;
 
-// The engine over libmpv's client API. mpv runs on its own threads; its events are drained on the UI
-// thread after mpv's wake-up callback queues a call, so every signal arrives on the UI thread.
+// The engine over libmpv's client API, loaded when the engine first starts (MpvLibrary). mpv runs on its own
+// threads; its events are drained on the UI thread after mpv's wake-up callback queues a call, so every
+// signal arrives on the UI thread.
 class MpvEngine final : public MediaEngine {
     Q_OBJECT
 public:
     explicit MpvEngine(QObject* parent = nullptr);
     ~MpvEngine() override;
 
-    // The client API major version we were built against must match the loaded library's.
-    static bool loadedVersionMatches();
-
     bool start() override;
     bool isStarted() const override { return handle_ != nullptr; }
+    bool wrongLibraryVersion() const override { return wrongVersion_; }
     void shutDown() override;
 
     void load(const QString& path, Kind kind) override;
@@ -72,6 +72,9 @@ private:
     void applyMeters(const mpv_node* node);
     void readLoadedFacts();
 
+    const MpvLibrary* lib_ = nullptr; // loaded by the first start()
+    bool wrongVersion_ = false;
+    bool wasShutDown_ = false;
     mpv_handle* handle_ = nullptr;
     std::atomic<bool> wakeupQueued_{false};
     bool draining_ = false;

@@ -1,6 +1,7 @@
 #include "platform/mpvvideowindow.h"
 
 #include "platform/mpvengine.h"
+#include "platform/mpvlibrary.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -8,8 +9,6 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QWidget>
-
-#include <mpv/render_gl.h>
 
 namespace {
 
@@ -20,12 +19,12 @@ void* procAddress(void* /*context*/, const char* name) {
 
 } // namespace
 
-MpvVideoWindow::MpvVideoWindow(MpvEngine& engine) : engine_(&engine) {
+MpvVideoWindow::MpvVideoWindow(MpvEngine& engine) : lib_(*engine.lib_), engine_(&engine) {
     setObjectName(QStringLiteral("VideoOutput"));
     // mpv times its frames by our buffer swaps.
     connect(this, &QOpenGLWindow::frameSwapped, this, [this] {
         if (render_)
-            mpv_render_context_report_swap(render_);
+            lib_.mpv_render_context_report_swap(render_);
     });
 }
 
@@ -47,12 +46,12 @@ void MpvVideoWindow::createRenderer() {
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_create(&render_, engine_->handle_, params) < 0) {
+    if (lib_.mpv_render_context_create(&render_, engine_->handle_, params) < 0) {
         render_ = nullptr;
         createFailed_ = true; // e.g. an OpenGL too old for mpv: sound only, and no retry on every paint
         return;
     }
-    mpv_render_context_set_update_callback(
+    lib_.mpv_render_context_set_update_callback(
         render_,
         [](void* window) {
             // Runs on one of mpv's threads: the drawing happens on the UI thread.
@@ -72,7 +71,7 @@ void MpvVideoWindow::releaseRenderer() {
     const bool current = context() && context()->isValid();
     if (current)
         makeCurrent();
-    mpv_render_context_free(render_);
+    lib_.mpv_render_context_free(render_);
     render_ = nullptr;
     if (current)
         doneCurrent();
@@ -95,7 +94,7 @@ void MpvVideoWindow::paintGL() {
         {MPV_RENDER_PARAM_FLIP_Y, &flip},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    mpv_render_context_render(render_, params);
+    lib_.mpv_render_context_render(render_, params);
 }
 
 void MpvVideoWindow::mouseReleaseEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 struct mpv_render_context;
+struct MpvLibrary;
 class MpvEngine;
 
 // The picture of the engine's video items, drawn by mpv's render API. A native child window rather
@@ -33,6 +34,7 @@ protected:
 private:
     void createRenderer();
 
+    const MpvLibrary& lib_;
     QPointer<MpvEngine> engine_;
     QPointer<QWidget> holder_;
     mpv_render_context* render_ = nullptr;

@@ -37,7 +37,6 @@ class TestEngine : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(MpvEngine::loadedVersionMatches());
         QVERIFY(dir_.isValid());
         QVERIFY2(fixtures::make(QDir(dir_.path())), "ffmpeg could not make the fixtures");
         // No sound device here: the engine must fall back to the null output by itself.
@@ -159,6 +158,37 @@ private Q_SLOTS:
                      MediaEngine::Kind::AudioFile);
         QVERIFY(failed.wait(6000));
         QVERIFY(!server.waitForNewConnection(200));
+    }
+
+    // A local file that is really a list of addresses is refused before anything is fetched.
+    void localFilesReferToNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text"); // %1 is the listener's address
+        QTest::newRow("m3u") << "evil.mp3"
+                             << "#EXTM3U\n%1\n";
+        QTest::newRow("pls") << "evil.flac"
+                             << "[playlist]\nFile1=%1\nNumberOfEntries=1\n";
+        QTest::newRow("edl") << "evil.ogg"
+                             << "# mpv EDL v0\n%1\n";
+        QTest::newRow("hls") << "evil.wav"
+                             << "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\n%1\n#EXT-X-ENDLIST\n";
+        QTest::newRow("reference") << "evil.avi"
+                                   << "[Reference]\nRef1=%1\n";
+    }
+    void localFilesReferToNothing() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QFile evil(file(qPrintable(name)));
+        QVERIFY(evil.open(QIODevice::WriteOnly));
+        evil.write(text.arg(QString("http://127.0.0.1:%1/x.mp3").arg(server.serverPort())).toUtf8());
+        evil.close();
+        QSignalSpy failed(&engine_, &MediaEngine::loadFailed);
+        engine_.load(evil.fileName(), MediaEngine::Kind::AudioFile);
+        QVERIFY(failed.wait(6000));
+        QVERIFY(!server.waitForNewConnection(1000));
+        QVERIFY(!engine_.hasItem());
     }
 
     void transport() {

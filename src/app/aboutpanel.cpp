@@ -43,7 +43,10 @@ AboutPanel::AboutPanel(Workbench& workbench, QWidget* parent) : Panel(PanelId::A
     logo->setAlignment(Qt::AlignCenter);
     auto* name = new QLabel(QStringLiteral("Trevalon Player"), infoBox_);
     name->setAlignment(Qt::AlignCenter);
-    name->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    QFont nameFont = name->font();
+    nameFont.setPointSize(16);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
     auto* version = new QLabel(QStringLiteral("3.7"), infoBox_);
     version->setAlignment(Qt::AlignCenter);
     layout->addWidget(logo);

@@ -113,7 +113,9 @@ void MediaPlayerPanel::buildInfoArea(QWidget* area) {
     auto* middle = new QVBoxLayout;
     timeLabel_ = new QLabel(MediaTime::display(0, 0), area);
     timeLabel_->setObjectName(QStringLiteral("TimeLabel"));
-    timeLabel_->setStyleSheet(QStringLiteral("font-size: 14pt;"));
+    QFont timeFont = timeLabel_->font();
+    timeFont.setPointSize(14);
+    timeLabel_->setFont(timeFont);
     timeLabel_->setAlignment(Qt::AlignCenter);
     meters_ = new LevelMeters(area);
     meters_->setObjectName(QStringLiteral("LevelMeters"));

@@ -12,6 +12,9 @@ void Panel::showPanelName() {
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QLatin1String(panelInfo(id_).hint), this);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #808080; font-size: 20pt;"));
+    label->setStyleSheet(QStringLiteral("color: #808080;"));
+    QFont font = label->font();
+    font.setPointSize(20);
+    label->setFont(font);
     layout->addWidget(label);
 }

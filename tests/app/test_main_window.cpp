@@ -1,6 +1,7 @@
 #include "app/chooserbar.h"
 #include "app/mainmenu.h"
 #include "app/mainwindow.h"
+#include "app/theme.h"
 #include "core/settingsstore.h"
 #include "core/textfile.h"
 #include "core/viewrules.h"
@@ -15,11 +16,13 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +46,30 @@ struct BoxRecorder {
     }
     ~BoxRecorder() { Dialogs::setResponder({}); }
 };
+
+// Opens a menu of the menu bar with a click and clicks one of its items, as a user does.
+void clickMenuItem(QMainWindow& w, const char* menuName, const char* actionName) {
+    QMenuBar* bar = w.menuBar();
+    auto* menu = bar->findChild<QMenu*>(QLatin1String(menuName));
+    QVERIFY(menu);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    auto* action = menu->findChild<QAction*>(QLatin1String(actionName));
+    QVERIFY(action);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+// The colour a user sees most of in a control.
+QColor mainColor(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    return QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
+}
 
 QByteArray readBytes(const QString& path) {
     QFile f(path);
@@ -94,6 +121,10 @@ private Q_SLOTS:
     void uiTickRunsOnlyOnDemand();
     void viewMenuSizesTheWindow();
     void scaleMenuScalesWindowAndFonts();
+    void scaleMenuEnlargesEveryControl();
+    void styleColoursEveryFilePanelBox();
+    void defaultViewResetsTheFolderTree();
+    void windowHasNoMinimumHeight();
     void onScreenKeyboardTypesIntoTheFocusedControl();
     void exitBeforeThePlaylistLoadedKeepsIt_data();
     void exitBeforeThePlaylistLoadedKeepsIt();
@@ -106,9 +137,16 @@ private Q_SLOTS:
     void terminationReportsAFailedSaveWithoutABox();
     void choosingThePlayerShowsItsFileAgain();
 
+    void initTestCase();
+
 private:
     MpvEngine engine_;
 };
+
+void TestMainWindow::initTestCase() {
+    Theme::apply(
+        *qApp); // the program's own look, whose style sheet decides how fonts and colours reach controls
+}
 
 void TestMainWindow::startsWithDefaultsInAnEmptyFolder() {
     QTemporaryDir dir;
@@ -610,6 +648,83 @@ void TestMainWindow::choosingThePlayerShowsItsFileAgain() {
     w.setStatusLine("written by another panel");
     QTest::mouseClick(w.chooserBar()->button(PanelId::MediaPlayer), Qt::LeftButton);
     QCOMPARE(w.statusLine(), QStringLiteral("written by another panel"));
+}
+
+void TestMainWindow::scaleMenuEnlargesEveryControl() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), 3000);
+    QHash<QWidget*, qreal> before;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (c->isVisible())
+            before.insert(c, QFontInfo(c->font()).pointSizeF());
+    }
+    QVERIFY(before.contains(w.menuBar()));
+    QVERIFY(before.contains(w.findChild<QWidget*>("LabelCount")));
+    clickMenuItem(w, "Scale1", "ScaleUp1");
+    QVERIFY(!QTest::currentTestFailed());
+    QStringList unscaled;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const qreal now = QFontInfo(it.key()->font()).pointSizeF();
+        if (qAbs(now - it.value() * 1.25) > 0.6) // a list may round its font to whole points
+            unscaled.append(
+                QStringLiteral("%1 %2 (%3 -> %4)")
+                    .arg(QLatin1String(it.key()->metaObject()->className()), it.key()->objectName())
+                    .arg(it.value())
+                    .arg(now));
+    }
+    QVERIFY2(unscaled.isEmpty(), qPrintable(unscaled.join(u'\n')));
+}
+
+void TestMainWindow::styleColoursEveryFilePanelBox() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    clickMenuItem(w, "Style1", "StyleFour1");
+    QVERIFY(!QTest::currentTestFailed());
+    const QColor back(0x04, 0x02, 0xAC); // $00AC0204
+    const QColor text(0x54, 0xFE, 0xFC);
+    for (const char* name :
+         {"DriveComboBox1", "DirectoryListBox1", "Edit3", "FilterComboBox1", "Edit4", "FileListBox1"}) {
+        auto* box = w.findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(box, name);
+        QTRY_COMPARE_WITH_TIMEOUT(mainColor(box), back, 2000);
+        QCOMPARE(box->palette().color(QPalette::Text), text);
+    }
+}
+
+void TestMainWindow::defaultViewResetsTheFolderTree() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* splitter = w.filePanel()->findChild<QSplitter*>("Splitter2");
+    splitter->setSizes({400, 200});
+    QTRY_COMPARE(splitter->sizes().value(0), 400);
+    clickMenuItem(w, "View1", "AsDefault1");
+    QVERIFY(!QTest::currentTestFailed());
+    QTRY_COMPARE(w.size(), QSize(1050, 810));
+    QTRY_COMPARE(splitter->sizes().value(0), 264);
+}
+
+void TestMainWindow::windowHasNoMinimumHeight() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), 3000);
+    w.resize(600, 200);
+    QTRY_COMPARE(w.size(), QSize(600, 200));
+    // The menu bar and the status line stay in reach; the panels are cut off below.
+    auto* status = w.findChild<QWidget*>("Panel23");
+    QTRY_COMPARE(status->mapTo(&w, QPoint(0, status->height())).y(), 200);
 }
 
 QTEST_MAIN(TestMainWindow)

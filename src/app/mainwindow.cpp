@@ -86,6 +86,8 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
 }
 
 MainWindow::~MainWindow() {
+    // Panels hidden by the window's own teardown would call back into members already destroyed.
+    hide();
     // The panels die after this window's members; their last needTicks must not reach a dead set.
     for (QObject* client : std::as_const(tickClients_))
         disconnect(client, &QObject::destroyed, this, nullptr);
@@ -184,6 +186,9 @@ void MainWindow::connectMenu() {
         aboutPanel_->showInfoBox();
     });
     connect(menu_->terms, &QAction::triggered, aboutPanel_, &AboutPanel::showTerms);
+    connect(aboutPanel_, &AboutPanel::helpRequested, menu_->helpAndShortcuts, &QAction::trigger);
+    connect(menu_->helpAndShortcuts, &QAction::enabledChanged, aboutPanel_, &AboutPanel::setHelpAvailable);
+    aboutPanel_->setHelpAvailable(menu_->helpAndShortcuts->isEnabled());
 }
 
 void MainWindow::connectTray() {

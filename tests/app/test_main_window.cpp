@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
@@ -22,6 +23,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -125,6 +127,7 @@ private Q_SLOTS:
     void styleColoursEveryFilePanelBox();
     void defaultViewResetsTheFolderTree();
     void windowHasNoMinimumHeight();
+    void aboutHelpLinkFollowsTheHelpMenu();
     void onScreenKeyboardTypesIntoTheFocusedControl();
     void exitBeforeThePlaylistLoadedKeepsIt_data();
     void exitBeforeThePlaylistLoadedKeepsIt();
@@ -725,6 +728,29 @@ void TestMainWindow::windowHasNoMinimumHeight() {
     // The menu bar and the status line stay in reach; the panels are cut off below.
     auto* status = w.findChild<QWidget*>("Panel23");
     QTRY_COMPARE(status->mapTo(&w, QPoint(0, status->height())).y(), 200);
+}
+
+void TestMainWindow::aboutHelpLinkFollowsTheHelpMenu() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.chooserBar()->button(PanelId::About), Qt::LeftButton);
+    auto* link = w.panel(PanelId::About)->findChild<QLabel*>("Label20");
+    QTRY_VERIFY(link->isVisible());
+    QAction* help = w.mainMenu()->helpAndShortcuts;
+    QSignalSpy opened(help, &QAction::triggered);
+    // Until the help pages exist the link is grey text that does nothing.
+    QVERIFY(!help->isEnabled());
+    QVERIFY(!link->isEnabled());
+    QVERIFY(!link->text().contains(QStringLiteral("<a")));
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    QCOMPARE(opened.count(), 0);
+    help->setEnabled(true);
+    QVERIFY(link->isEnabled());
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    QTRY_COMPARE(opened.count(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

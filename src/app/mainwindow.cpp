@@ -21,6 +21,7 @@
 #include "tools/calculatorpanel.h"
 #include "tools/clipboardpanel.h"
 #include "ui/dialogs.h"
+#include "ui/hintnames.h"
 #include "web/internetfavoritespanel.h"
 #include "web/webbrowserpanel.h"
 
@@ -60,6 +61,7 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
     setWindowTitle(QStringLiteral("Trevalon Player"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     setMinimumWidth(ViewRules::kMinimumWindowWidth);
+    HintNames::install();
 
     uiTick_ = new QTimer(this);
     uiTick_->setObjectName(QStringLiteral("Timer1"));

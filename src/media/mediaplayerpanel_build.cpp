@@ -69,6 +69,7 @@ void MediaPlayerPanel::buildInfoArea(QWidget* area) {
     const auto field = [&](int r, const QString& caption, const char* name) {
         auto* label = new QLabel(caption, area);
         auto* edit = new QLineEdit(area);
+        label->setBuddy(edit);
         edit->setObjectName(QLatin1String(name));
         edit->setReadOnly(true);
         edit->setProperty("info", true);

@@ -12,6 +12,7 @@
 #include "platform/mpvengine.h"
 #include "ui/dialogs.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -73,6 +74,29 @@ QColor mainColor(QWidget* w) {
     return QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
 }
 
+// What a screen reader lists as a control a user can operate.
+bool isControl(QAccessible::Role role) {
+    static const QList<QAccessible::Role> roles{
+        QAccessible::Button,   QAccessible::CheckBox, QAccessible::RadioButton,
+        QAccessible::ComboBox, QAccessible::MenuItem, QAccessible::Slider,
+        QAccessible::SpinBox,  QAccessible::PageTab,  QAccessible::EditableText};
+    return roles.contains(role);
+}
+
+// The showing controls below `iface` that a screen reader would announce without a name.
+void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed) {
+    if (!iface || iface->state().invisible)
+        return;
+    if (isControl(iface->role()) && iface->text(QAccessible::Name).trimmed().isEmpty()) {
+        QObject* object = iface->object();
+        unnamed.append(QStringLiteral("%1 %2").arg(object ? QLatin1String(object->metaObject()->className())
+                                                          : QLatin1String("item"),
+                                                   object ? object->objectName() : QString()));
+    }
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectUnnamed(iface->child(i), unnamed);
+}
+
 QByteArray readBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -128,6 +152,7 @@ private Q_SLOTS:
     void defaultViewResetsTheFolderTree();
     void windowHasNoMinimumHeight();
     void aboutHelpLinkFollowsTheHelpMenu();
+    void everyShowingControlHasAName();
     void onScreenKeyboardTypesIntoTheFocusedControl();
     void exitBeforeThePlaylistLoadedKeepsIt_data();
     void exitBeforeThePlaylistLoadedKeepsIt();
@@ -751,6 +776,32 @@ void TestMainWindow::aboutHelpLinkFollowsTheHelpMenu() {
     QVERIFY(link->isEnabled());
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     QTRY_COMPARE(opened.count(), 1);
+}
+
+void TestMainWindow::everyShowingControlHasAName() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), 3000);
+    for (PanelId id : chooserOrder()) {
+        QToolButton* button = w.chooserBar()->button(id);
+        w.chooserBar()->ensureWidgetVisible(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(w.panel(id)->isVisible());
+        QStringList unnamed;
+        collectUnnamed(QAccessible::queryAccessibleInterface(&w), unnamed);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(QLatin1String(panelInfo(id).objectName) +
+                                               QStringLiteral(": ") + unnamed.join(u',')));
+    }
+    // The colour buttons are told apart by their rows.
+    QStringList colourNames;
+    for (int i = 1; i <= SettingsPanel::kColorCount; ++i) {
+        auto* button = w.findChild<QWidget*>(QStringLiteral("ColorButton%1").arg(i));
+        colourNames.append(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name));
+    }
+    QCOMPARE(QSet<QString>(colourNames.begin(), colourNames.end()).size(), SettingsPanel::kColorCount);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -235,6 +235,7 @@ void MainWindow::choosePanel(PanelId id) {
     stack_->setCurrentWidget(p);
     chooserBar_->setChecked(id);
     p->chosen();
+    p->orderTabsByReading();
 }
 
 void MainWindow::choosePanelByIndex(int index) {

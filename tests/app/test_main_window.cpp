@@ -11,6 +11,7 @@
 #include "media/model/playlistmodel.h"
 #include "platform/mpvengine.h"
 #include "ui/dialogs.h"
+#include "ui/panel.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -153,6 +155,8 @@ private Q_SLOTS:
     void windowHasNoMinimumHeight();
     void aboutHelpLinkFollowsTheHelpMenu();
     void everyShowingControlHasAName();
+    void tabMovesThroughAPanelInReadingOrder_data();
+    void tabMovesThroughAPanelInReadingOrder();
     void onScreenKeyboardTypesIntoTheFocusedControl();
     void exitBeforeThePlaylistLoadedKeepsIt_data();
     void exitBeforeThePlaylistLoadedKeepsIt();
@@ -802,6 +806,62 @@ void TestMainWindow::everyShowingControlHasAName() {
         colourNames.append(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name));
     }
     QCOMPARE(QSet<QString>(colourNames.begin(), colourNames.end()).size(), SettingsPanel::kColorCount);
+}
+
+void TestMainWindow::tabMovesThroughAPanelInReadingOrder_data() {
+    QTest::addColumn<PanelId>("id");
+    for (PanelId id : chooserOrder())
+        QTest::newRow(panelInfo(id).objectName) << id;
+}
+
+void TestMainWindow::tabMovesThroughAPanelInReadingOrder() {
+    QFETCH(PanelId, id);
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), 3000);
+    QToolButton* button = w.chooserBar()->button(id);
+    w.chooserBar()->ensureWidgetVisible(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    Panel* panel = w.panel(id);
+    QTRY_VERIFY(panel->isVisible());
+    QList<QWidget*> focusable;
+    for (QWidget* c : panel->findChildren<QWidget*>()) {
+        // Of a group of radio buttons Tab reaches the chosen one; the arrow keys move within the group.
+        const auto* radio = qobject_cast<QRadioButton*>(c);
+        if (radio && radio->autoExclusive() && !radio->isChecked())
+            continue;
+        if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) && !c->focusProxy())
+            focusable.append(c);
+    }
+    if (focusable.isEmpty())
+        return;
+    // Reading order: by rows from the top, then from the left.
+    const auto at = [panel](QWidget* c) { return c->mapTo(panel, QPoint(0, 0)); };
+    QList<QWidget*> expected = focusable;
+    std::stable_sort(expected.begin(), expected.end(), [&](QWidget* a, QWidget* b) {
+        const QPoint pa = at(a), pb = at(b);
+        if (qAbs(pa.y() - pb.y()) > qMin(a->height(), b->height()) / 2)
+            return pa.y() < pb.y();
+        return pa.x() < pb.x();
+    });
+    expected.first()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> visited{QApplication::focusWidget()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget());
+    }
+    const auto names = [](const QList<QWidget*>& list) {
+        QStringList out;
+        for (QWidget* c : list)
+            out.append(c ? c->objectName() + QLatin1Char('/') + QLatin1String(c->metaObject()->className())
+                         : QStringLiteral("none"));
+        return out.join(u' ');
+    };
+    QVERIFY2(visited == expected,
+             qPrintable(names(visited) + QStringLiteral("\nexpected: ") + names(expected)));
 }
 
 QTEST_MAIN(TestMainWindow)

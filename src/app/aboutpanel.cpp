@@ -14,6 +14,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+
+QString linkText(const QString& text) {
+    return QStringLiteral("<a href=\"#\" style=\"color:#7fc4ff\">%1</a>").arg(text.toHtmlEscaped());
+}
+
+} // namespace
+
 AboutPanel::AboutPanel(Workbench& workbench, QWidget* parent) : Panel(PanelId::About, workbench, parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     choiceGroup_ = new QActionGroup(this);
@@ -43,28 +51,31 @@ AboutPanel::AboutPanel(Workbench& workbench, QWidget* parent) : Panel(PanelId::A
     logo->setAlignment(Qt::AlignCenter);
     auto* name = new QLabel(QStringLiteral("Trevalon Player"), infoBox_);
     name->setAlignment(Qt::AlignCenter);
-    name->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    QFont nameFont = name->font();
+    nameFont.setPointSize(16);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
     auto* version = new QLabel(QStringLiteral("3.7"), infoBox_);
     version->setAlignment(Qt::AlignCenter);
     layout->addWidget(logo);
     layout->addWidget(name);
     layout->addWidget(version);
     auto addLink = [&](const QString& text, const char* objectName, auto onClick) {
-        auto* label = new QLabel(
-            QStringLiteral("<a href=\"#\" style=\"color:#7fc4ff\">%1</a>").arg(text.toHtmlEscaped()),
-            infoBox_);
+        auto* label = new QLabel(linkText(text), infoBox_);
         label->setObjectName(QLatin1String(objectName));
         label->setAlignment(Qt::AlignCenter);
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         connect(label, &QLabel::linkActivated, this, onClick);
         layout->addWidget(label);
+        return label;
     };
     addLink(QStringLiteral("trevalon-player.org"), "WebLink",
             [] { QDesktopServices::openUrl(QUrl(QLatin1String(kWebAddress))); });
     addLink(QStringLiteral("team@trevalon-player.org"), "ContactLink",
             [] { QDesktopServices::openUrl(QUrl(QLatin1String(kContactAddress))); });
     addLink(QStringLiteral("Terms"), "Label19", [this] { showTerms(); });
-    addLink(QStringLiteral("Help"), "Label20", [this] { Q_EMIT helpRequested(); });
+    helpLink_ = addLink(QStringLiteral("Help"), "Label20", [this] { Q_EMIT helpRequested(); });
+    setHelpAvailable(false);
     layout->addStretch(1);
 
     auto* hide = new QToolButton(infoBox_);
@@ -116,6 +127,12 @@ QString AboutPanel::termsText() {
 
 void AboutPanel::showTerms() {
     Dialogs::information(this, termsText());
+}
+
+void AboutPanel::setHelpAvailable(bool available) {
+    const QString text = QStringLiteral("Help");
+    helpLink_->setText(available ? linkText(text) : text);
+    helpLink_->setEnabled(available);
 }
 
 void AboutPanel::tick() {

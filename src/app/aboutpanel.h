@@ -27,6 +27,8 @@ public:
     // The "Terms" message, lines separated by single carriage returns.
     static QString termsText();
     void showTerms();
+    // The "Help" link works only while Help > "Help and shortcuts" does; otherwise it is grey text.
+    void setHelpAvailable(bool available);
 
 Q_SIGNALS:
     void helpRequested();
@@ -43,6 +45,7 @@ private:
 
     AboutAnimation animation_;
     QFrame* infoBox_ = nullptr;
+    QLabel* helpLink_ = nullptr;
     QActionGroup* choiceGroup_ = nullptr;
     std::array<QAction*, AboutAnimation::kChoiceCount> choiceActions_{};
 };

@@ -21,6 +21,7 @@
 #include "tools/calculatorpanel.h"
 #include "tools/clipboardpanel.h"
 #include "ui/dialogs.h"
+#include "ui/hintnames.h"
 #include "web/internetfavoritespanel.h"
 #include "web/webbrowserpanel.h"
 
@@ -42,6 +43,15 @@ constexpr int kDeferredStartMs = 1000;
 constexpr int kDefaultWidth = 1050;
 constexpr int kDefaultHeight = 810;
 constexpr int kDefaultFilePanelWidth = 220;
+
+QFont scaledFont(QFont font, bool up) {
+    const qreal factor = up ? 1.25 : 0.8;
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, qRound(font.pixelSize() * factor)));
+    else
+        font.setPointSizeF(qMax(1.0, font.pointSizeF() * factor));
+    return font;
+}
 } // namespace
 
 MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidget* parent)
@@ -52,6 +62,7 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
     setWindowTitle(QStringLiteral("Trevalon Player"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     setMinimumWidth(ViewRules::kMinimumWindowWidth);
+    HintNames::install();
 
     uiTick_ = new QTimer(this);
     uiTick_->setObjectName(QStringLiteral("Timer1"));
@@ -78,6 +89,8 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
 }
 
 MainWindow::~MainWindow() {
+    // Panels hidden by the window's own teardown would call back into members already destroyed.
+    hide();
     // The panels die after this window's members; their last needTicks must not reach a dead set.
     for (QObject* client : std::as_const(tickClients_))
         disconnect(client, &QObject::destroyed, this, nullptr);
@@ -97,6 +110,8 @@ void MainWindow::buildLayout() {
     splitter_ = new QSplitter(Qt::Horizontal, body_);
     splitter_->setHandleWidth(2);
     splitter_->setChildrenCollapsible(false);
+    // The window has no minimum height: below the panels' own heights they are cut off at the bottom.
+    splitter_->setMinimumHeight(1);
     filePanel_ = new FilePanel(*this, splitter_);
     stack_ = new QStackedWidget(splitter_);
     stack_->setObjectName(QStringLiteral("PanelStack"));
@@ -174,6 +189,9 @@ void MainWindow::connectMenu() {
         aboutPanel_->showInfoBox();
     });
     connect(menu_->terms, &QAction::triggered, aboutPanel_, &AboutPanel::showTerms);
+    connect(aboutPanel_, &AboutPanel::helpRequested, menu_->helpAndShortcuts, &QAction::trigger);
+    connect(menu_->helpAndShortcuts, &QAction::enabledChanged, aboutPanel_, &AboutPanel::setHelpAvailable);
+    aboutPanel_->setHelpAvailable(menu_->helpAndShortcuts->isEnabled());
 }
 
 void MainWindow::connectTray() {
@@ -218,6 +236,7 @@ void MainWindow::choosePanel(PanelId id) {
     stack_->setCurrentWidget(p);
     chooserBar_->setChecked(id);
     p->chosen();
+    p->orderTabsByReading();
 }
 
 void MainWindow::choosePanelByIndex(int index) {
@@ -298,6 +317,7 @@ void MainWindow::defaultView() {
     filePanel_->show();
     menu_->filePanel->setChecked(true);
     setFilePanelWidth(kDefaultFilePanelWidth);
+    filePanel_->setFolderAreaHeight(ViewRules::kDefaultFolderAreaHeight);
 }
 
 void MainWindow::setFullscreenView(bool on) {
@@ -343,19 +363,19 @@ void MainWindow::audioPlayerView() {
 }
 
 void MainWindow::scale(bool up) {
-    // Every window of the program scales by the same factor: positions, sizes and fonts, including the
-    // fonts that lists set for themselves.
-    const auto scaleFont = [up](QWidget* w) {
-        QFont font = w->font();
-        font.setPointSizeF(qMax(1.0, font.pointSizeF() * (up ? 1.25 : 0.8)));
-        w->setFont(font);
-    };
+    // Every window of the program scales by the same factor: positions, sizes and fonts. Each control
+    // takes its scaled font itself, since under the style sheet controls stop following their parent's
+    // font; the application font scales too, for the windows and controls made later.
+    QList<std::pair<QWidget*, QFont>> fonts;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        for (QWidget* child : w->findChildren<QWidget*>()) {
-            if (child->testAttribute(Qt::WA_SetFont))
-                scaleFont(child);
-        }
-        scaleFont(w);
+        fonts.append({w, scaledFont(w->font(), up)});
+        for (QWidget* child : w->findChildren<QWidget*>())
+            fonts.append({child, scaledFont(child->font(), up)});
+    }
+    QApplication::setFont(scaledFont(QApplication::font(), up));
+    for (const auto& [w, font] : fonts)
+        w->setFont(font);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isMaximized())
             w->setGeometry(ViewRules::scaled(w->x(), up), ViewRules::scaled(w->y(), up),
                            ViewRules::scaled(w->width(), up), ViewRules::scaled(w->height(), up));

@@ -27,6 +27,9 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Panel40"));
     setAttribute(Qt::WA_StyledBackground);
     keys_ = new QWidget(this);
+    QFont keyFont = keys_->font();
+    keyFont.setPointSize(13);
+    keys_->setFont(keyFont);
     grid_ = new QGridLayout(keys_);
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setSpacing(2);

@@ -43,6 +43,7 @@ SettingsPanel::SettingsPanel(Workbench& workbench, QWidget* parent)
         buttons_[size_t(i)] = button;
         auto* label = new QLabel(QLatin1String(kRows[i].label), group_);
         label->setObjectName(QLatin1String(kRows[i].labelName));
+        button->setAccessibleName(label->text());
         grid->addWidget(button, i, 0);
         grid->addWidget(label, i, 1);
     }

@@ -12,6 +12,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     line_ = new QLineEdit(this);
     line_->setObjectName(QStringLiteral("Edit2"));
+    line_->setAccessibleName(QStringLiteral("Status line"));
     line_->setReadOnly(true);
     line_->setFrame(false);
     keyboardButton_ = new QToolButton(this);

@@ -55,7 +55,7 @@ void apply(QApplication& app) {
         "#Panel52 QToolButton:hover { background: #1c221c; }"
         "#Panel52 QToolButton:checked { background: #1e3a5a; }"
         "#Panel40 { background: #151815; }"
-        "#Panel40 QToolButton { background: #262a26; color: #e0e0e0; border-radius: 4px; font-size: 13pt; }"
+        "#Panel40 QToolButton { background: #262a26; color: #e0e0e0; border-radius: 4px; }"
         "#Panel40 QToolButton:pressed { background: #1e3a5a; }"));
 }
 

@@ -5,7 +5,7 @@ namespace ViewRules {
 TouchMetrics touchMetrics(bool touch) {
     if (touch)
         return {16, 26, 14, 34, 14, 194, 16, 12, 30};
-    return {11, 20, 11, 20, 11, 264, 12, 10, 21};
+    return {11, 20, 11, 20, 11, kDefaultFolderAreaHeight, 12, 10, 21};
 }
 
 FilePanelStyle style(int number) {

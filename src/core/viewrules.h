@@ -19,6 +19,9 @@ struct TouchMetrics {
 };
 TouchMetrics touchMetrics(bool touch);
 
+// The folder-tree area's height in the default view and with "Touch" off.
+inline constexpr int kDefaultFolderAreaHeight = 264;
+
 // Row height of the folder tree and file list after "ChangeStyle".
 inline constexpr int kStyleRowHeight = 20;
 

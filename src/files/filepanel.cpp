@@ -126,9 +126,13 @@ void FilePanel::setTouchMode(bool touch) {
     fileFont.setPointSize(m.fileListFont);
     fileView_->setFont(fileFont);
     fileView_->setRowHeight(m.fileListRow);
-    splitter_->setSizes({m.folderAreaHeight, qMax(100, splitter_->height() - m.folderAreaHeight)});
+    setFolderAreaHeight(m.folderAreaHeight);
     if (search_)
         search_->setTouchMode(touch);
+}
+
+void FilePanel::setFolderAreaHeight(int height) {
+    splitter_->setSizes({height, qMax(100, splitter_->height() - height)});
 }
 
 void FilePanel::rowsFollowFonts() {
@@ -139,16 +143,30 @@ void FilePanel::rowsFollowFonts() {
 void FilePanel::applyStyle(quint32 background, quint32 text) {
     const QColor back = ColorValue::toQColor(background);
     const QColor fore = ColorValue::toQColor(text);
-    for (QAbstractItemView* view :
-         {static_cast<QAbstractItemView*>(folderList_), static_cast<QAbstractItemView*>(fileView_)}) {
-        QPalette p = view->palette();
+    // A frame keeps the boxes flat: without one the style shades a box's background as a button.
+    const QString box = QStringLiteral("{ background: %1; color: %2; border: 1px solid %3; }")
+                            .arg(back.name(), fore.name(), fore.darker(250).name());
+    const QString list = QStringLiteral("{ background: %1; color: %2; }").arg(back.name(), fore.name());
+    const QString comboStyle =
+        QStringLiteral("QComboBox ") + box + QStringLiteral(" QComboBox QAbstractItemView ") + list;
+    const std::pair<QWidget*, QString> styled[] = {
+        {driveBox_, comboStyle},
+        {folderList_, QStringLiteral("QAbstractItemView ") + list},
+        {folderSearch_, QStringLiteral("QLineEdit ") + box},
+        {filterBox_, comboStyle},
+        {fileSearch_, QStringLiteral("QLineEdit ") + box},
+        {fileView_, QStringLiteral("QAbstractItemView ") + list},
+    };
+    for (const auto& [widget, style] : styled) {
+        QPalette p = widget->palette();
         p.setColor(QPalette::Base, back);
         p.setColor(QPalette::Window, back);
+        p.setColor(QPalette::Button, back);
         p.setColor(QPalette::Text, fore);
         p.setColor(QPalette::WindowText, fore);
-        view->setPalette(p);
-        view->setStyleSheet(
-            QStringLiteral("QAbstractItemView { background: %1; color: %2; }").arg(back.name(), fore.name()));
+        p.setColor(QPalette::ButtonText, fore);
+        widget->setPalette(p);
+        widget->setStyleSheet(style);
     }
     folderList_->setRowHeight(ViewRules::kStyleRowHeight);
     fileView_->setRowHeight(ViewRules::kStyleRowHeight);

@@ -36,9 +36,12 @@ public:
     void storeSettings(MainSettings& settings) const;
     void deferredStart();
     void setTouchMode(bool touch);
+    // The height of the drive box, folder tree and their buttons above the file list.
+    void setFolderAreaHeight(int height);
     // After the fonts were scaled, the folder tree and file list rows follow their font size.
     void rowsFollowFonts();
-    // "ChangeStyle": the lists take these colours ($00BBGGRR) and rows 20 pixels high.
+    // "ChangeStyle": the drive box, search and filter boxes and both lists take these colours
+    // ($00BBGGRR); the lists get rows 20 pixels high.
     void applyStyle(quint32 background, quint32 text);
 
     // The Search window is created once by the main window; the panel fills and shows it.

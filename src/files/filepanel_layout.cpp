@@ -114,7 +114,8 @@ void FilePanel::buildLayout() {
                              QStringLiteral("Recycle Bin"));
     auto* desktop = toolButton(folderButtons_, "SpeedButton6", QStringLiteral(":/files/desktop.svg"),
                                QStringLiteral("Go to Desktop"));
-    auto* goTo = toolButton(folderButtons_, "SpeedButton7", QStringLiteral(":/files/down.svg"), QString());
+    auto* goTo = toolButton(folderButtons_, "SpeedButton7", QStringLiteral(":/files/down.svg"),
+                            QStringLiteral("Go to"));
     goTo->setFixedWidth(14);
     for (QToolButton* b : {up, back, refresh, favoritesButton_, trash, desktop, goTo})
         buttons->addWidget(b);
@@ -162,6 +163,7 @@ void FilePanel::buildLayout() {
     auto* renameRow = new QHBoxLayout;
     renameBox_ = new QLineEdit(bottom);
     renameBox_->setObjectName(QStringLiteral("Edit1"));
+    renameBox_->setAccessibleName(QStringLiteral("New name"));
     wButton_ = new QToolButton(bottom);
     wButton_->setObjectName(QStringLiteral("SpeedButtonW"));
     wButton_->setText(QStringLiteral("W"));

@@ -144,6 +144,7 @@ ZoomPanel::ZoomPanel(QWidget* parent) : QFrame(parent) {
     top->addWidget(close_);
     bar = new QSlider(Qt::Vertical, this);
     bar->setObjectName(QStringLiteral("ZoomBar"));
+    bar->setToolTip(tr("Zoom"));
     bar->setRange(0, ViewerGeometry::kZoomBarMax);
     bar->setValue(ViewerGeometry::kZoomBarNeutral);
     bar->setInvertedAppearance(false);

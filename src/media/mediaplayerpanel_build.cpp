@@ -69,6 +69,7 @@ void MediaPlayerPanel::buildInfoArea(QWidget* area) {
     const auto field = [&](int r, const QString& caption, const char* name) {
         auto* label = new QLabel(caption, area);
         auto* edit = new QLineEdit(area);
+        label->setBuddy(edit);
         edit->setObjectName(QLatin1String(name));
         edit->setReadOnly(true);
         edit->setProperty("info", true);
@@ -113,7 +114,9 @@ void MediaPlayerPanel::buildInfoArea(QWidget* area) {
     auto* middle = new QVBoxLayout;
     timeLabel_ = new QLabel(MediaTime::display(0, 0), area);
     timeLabel_->setObjectName(QStringLiteral("TimeLabel"));
-    timeLabel_->setStyleSheet(QStringLiteral("font-size: 14pt;"));
+    QFont timeFont = timeLabel_->font();
+    timeFont.setPointSize(14);
+    timeLabel_->setFont(timeFont);
     timeLabel_->setAlignment(Qt::AlignCenter);
     meters_ = new LevelMeters(area);
     meters_->setObjectName(QStringLiteral("LevelMeters"));

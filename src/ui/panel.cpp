@@ -1,6 +1,7 @@
 #include "ui/panel.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QVBoxLayout>
 
 Panel::Panel(PanelId id, Workbench& workbench, QWidget* parent)
@@ -8,10 +9,35 @@ Panel::Panel(PanelId id, Workbench& workbench, QWidget* parent)
     setObjectName(QLatin1String(panelInfo(id).objectName));
 }
 
+void Panel::orderTabsByReading() {
+    // Positions are final only once the layouts have run.
+    for (QLayout* l : findChildren<QLayout*>())
+        l->activate();
+    QList<QWidget*> controls;
+    for (QWidget* c : findChildren<QWidget*>()) {
+        if (c->isVisible() && (c->focusPolicy() & Qt::TabFocus) && !c->focusProxy())
+            controls.append(c);
+    }
+    const auto topLeft = [this](const QWidget* c) { return c->mapTo(this, QPoint(0, 0)); };
+    std::stable_sort(controls.begin(), controls.end(), [&](const QWidget* a, const QWidget* b) {
+        const QPoint pa = topLeft(a);
+        const QPoint pb = topLeft(b);
+        // Controls overlapping by more than half the lower one's height share a row.
+        if (qAbs(pa.y() - pb.y()) > qMin(a->height(), b->height()) / 2)
+            return pa.y() < pb.y();
+        return pa.x() < pb.x();
+    });
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
 void Panel::showPanelName() {
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QLatin1String(panelInfo(id_).hint), this);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #808080; font-size: 20pt;"));
+    label->setStyleSheet(QStringLiteral("color: #808080;"));
+    QFont font = label->font();
+    font.setPointSize(20);
+    label->setFont(font);
     layout->addWidget(label);
 }

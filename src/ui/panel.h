@@ -32,6 +32,9 @@ public:
     // After "++"/"--" scaled the fonts: fixed row heights follow each list's new font size.
     virtual void rowsFollowFonts() {}
 
+    // Tab moves through the showing controls as they read: by rows from the top, then from the left.
+    void orderTabsByReading();
+
 protected:
     Workbench& workbench() const { return workbench_; }
     // For a panel whose feature has not been built yet: it shows only its name.

@@ -1,6 +1,7 @@
 #include "app/chooserbar.h"
 #include "app/mainmenu.h"
 #include "app/mainwindow.h"
+#include "app/theme.h"
 #include "core/settingsstore.h"
 #include "core/textfile.h"
 #include "core/viewrules.h"
@@ -10,19 +11,28 @@
 #include "media/model/playlistmodel.h"
 #include "platform/mpvengine.h"
 #include "ui/dialogs.h"
+#include "ui/panel.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -43,6 +53,61 @@ struct BoxRecorder {
     }
     ~BoxRecorder() { Dialogs::setResponder({}); }
 };
+
+// Opens a menu of the menu bar with a click and clicks one of its items, as a user does.
+void clickMenuItem(QMainWindow& w, const char* menuName, const char* actionName) {
+    QMenuBar* bar = w.menuBar();
+    auto* menu = bar->findChild<QMenu*>(QLatin1String(menuName));
+    QVERIFY(menu);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    auto* action = menu->findChild<QAction*>(QLatin1String(actionName));
+    QVERIFY(action);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+// The colour a user sees most of in a control.
+QColor mainColor(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    return QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
+}
+
+// What a screen reader lists as a control a user can operate.
+bool isControl(QAccessible::Role role) {
+    static const QList<QAccessible::Role> roles{
+        QAccessible::Button,   QAccessible::CheckBox, QAccessible::RadioButton,
+        QAccessible::ComboBox, QAccessible::MenuItem, QAccessible::Slider,
+        QAccessible::SpinBox,  QAccessible::PageTab,  QAccessible::EditableText};
+    return roles.contains(role);
+}
+
+// The showing controls below `iface` that a screen reader would announce without a name.
+void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed) {
+    if (!iface || iface->state().invisible)
+        return;
+    if (isControl(iface->role()) && iface->text(QAccessible::Name).trimmed().isEmpty()) {
+        QObject* object = iface->object();
+        unnamed.append(QStringLiteral("%1 %2").arg(object ? QLatin1String(object->metaObject()->className())
+                                                          : QLatin1String("item"),
+                                                   object ? object->objectName() : QString()));
+    }
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectUnnamed(iface->child(i), unnamed);
+}
+
+bool keepsTab(const QWidget* w) {
+    if (const auto* edit = qobject_cast<const QTextEdit*>(w))
+        return !edit->tabChangesFocus() && !edit->isReadOnly();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(w))
+        return !edit->tabChangesFocus() && !edit->isReadOnly();
+    return false;
+}
 
 QByteArray readBytes(const QString& path) {
     QFile f(path);
@@ -94,6 +159,14 @@ private Q_SLOTS:
     void uiTickRunsOnlyOnDemand();
     void viewMenuSizesTheWindow();
     void scaleMenuScalesWindowAndFonts();
+    void scaleMenuEnlargesEveryControl();
+    void styleColoursEveryFilePanelBox();
+    void defaultViewResetsTheFolderTree();
+    void windowHasNoMinimumHeight();
+    void aboutHelpLinkFollowsTheHelpMenu();
+    void everyShowingControlHasAName();
+    void tabMovesThroughAPanelInReadingOrder_data();
+    void tabMovesThroughAPanelInReadingOrder();
     void onScreenKeyboardTypesIntoTheFocusedControl();
     void exitBeforeThePlaylistLoadedKeepsIt_data();
     void exitBeforeThePlaylistLoadedKeepsIt();
@@ -106,9 +179,16 @@ private Q_SLOTS:
     void terminationReportsAFailedSaveWithoutABox();
     void choosingThePlayerShowsItsFileAgain();
 
+    void initTestCase();
+
 private:
     MpvEngine engine_;
 };
+
+void TestMainWindow::initTestCase() {
+    Theme::apply(
+        *qApp); // the program's own look, whose style sheet decides how fonts and colours reach controls
+}
 
 void TestMainWindow::startsWithDefaultsInAnEmptyFolder() {
     QTemporaryDir dir;
@@ -610,6 +690,197 @@ void TestMainWindow::choosingThePlayerShowsItsFileAgain() {
     w.setStatusLine("written by another panel");
     QTest::mouseClick(w.chooserBar()->button(PanelId::MediaPlayer), Qt::LeftButton);
     QCOMPARE(w.statusLine(), QStringLiteral("written by another panel"));
+}
+
+void TestMainWindow::scaleMenuEnlargesEveryControl() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), 3000);
+    QHash<QWidget*, qreal> before;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (c->isVisible())
+            before.insert(c, QFontInfo(c->font()).pointSizeF());
+    }
+    QVERIFY(before.contains(w.menuBar()));
+    QVERIFY(before.contains(w.findChild<QWidget*>("LabelCount")));
+    clickMenuItem(w, "Scale1", "ScaleUp1");
+    QVERIFY(!QTest::currentTestFailed());
+    QStringList unscaled;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const qreal now = QFontInfo(it.key()->font()).pointSizeF();
+        if (qAbs(now - it.value() * 1.25) > 0.6) // a list may round its font to whole points
+            unscaled.append(
+                QStringLiteral("%1 %2 (%3 -> %4)")
+                    .arg(QLatin1String(it.key()->metaObject()->className()), it.key()->objectName())
+                    .arg(it.value())
+                    .arg(now));
+    }
+    QVERIFY2(unscaled.isEmpty(), qPrintable(unscaled.join(u'\n')));
+}
+
+void TestMainWindow::styleColoursEveryFilePanelBox() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    clickMenuItem(w, "Style1", "StyleFour1");
+    QVERIFY(!QTest::currentTestFailed());
+    const QColor back(0x04, 0x02, 0xAC); // $00AC0204
+    const QColor text(0x54, 0xFE, 0xFC);
+    for (const char* name :
+         {"DriveComboBox1", "DirectoryListBox1", "Edit3", "FilterComboBox1", "Edit4", "FileListBox1"}) {
+        auto* box = w.findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(box, name);
+        QTRY_COMPARE_WITH_TIMEOUT(mainColor(box), back, 2000);
+        QCOMPARE(box->palette().color(QPalette::Text), text);
+    }
+}
+
+void TestMainWindow::defaultViewResetsTheFolderTree() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* splitter = w.filePanel()->findChild<QSplitter*>("Splitter2");
+    splitter->setSizes({400, 200});
+    QTRY_COMPARE(splitter->sizes().value(0), 400);
+    clickMenuItem(w, "View1", "AsDefault1");
+    QVERIFY(!QTest::currentTestFailed());
+    QTRY_COMPARE(w.size(), QSize(1050, 810));
+    QTRY_COMPARE(splitter->sizes().value(0), 264);
+}
+
+void TestMainWindow::windowHasNoMinimumHeight() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), 3000);
+    w.resize(600, 200);
+    QTRY_COMPARE(w.size(), QSize(600, 200));
+    // The menu bar and the status line stay in reach; the panels are cut off below.
+    auto* status = w.findChild<QWidget*>("Panel23");
+    QTRY_COMPARE(status->mapTo(&w, QPoint(0, status->height())).y(), 200);
+}
+
+void TestMainWindow::aboutHelpLinkFollowsTheHelpMenu() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.chooserBar()->button(PanelId::About), Qt::LeftButton);
+    auto* link = w.panel(PanelId::About)->findChild<QLabel*>("Label20");
+    QTRY_VERIFY(link->isVisible());
+    QAction* help = w.mainMenu()->helpAndShortcuts;
+    QSignalSpy opened(help, &QAction::triggered);
+    // Until the help pages exist the link is grey text that does nothing.
+    QVERIFY(!help->isEnabled());
+    QVERIFY(!link->isEnabled());
+    QVERIFY(!link->text().contains(QStringLiteral("<a")));
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    QCOMPARE(opened.count(), 0);
+    help->setEnabled(true);
+    QVERIFY(link->isEnabled());
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    QTRY_COMPARE(opened.count(), 1);
+}
+
+void TestMainWindow::everyShowingControlHasAName() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), 3000);
+    for (PanelId id : chooserOrder()) {
+        QToolButton* button = w.chooserBar()->button(id);
+        w.chooserBar()->ensureWidgetVisible(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(w.panel(id)->isVisible());
+        QStringList unnamed;
+        collectUnnamed(QAccessible::queryAccessibleInterface(&w), unnamed);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(QLatin1String(panelInfo(id).objectName) +
+                                               QStringLiteral(": ") + unnamed.join(u',')));
+    }
+    // The colour buttons are told apart by their rows.
+    QStringList colourNames;
+    for (int i = 1; i <= SettingsPanel::kColorCount; ++i) {
+        auto* button = w.findChild<QWidget*>(QStringLiteral("ColorButton%1").arg(i));
+        colourNames.append(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name));
+    }
+    QCOMPARE(QSet<QString>(colourNames.begin(), colourNames.end()).size(), SettingsPanel::kColorCount);
+}
+
+void TestMainWindow::tabMovesThroughAPanelInReadingOrder_data() {
+    QTest::addColumn<PanelId>("id");
+    for (PanelId id : chooserOrder())
+        QTest::newRow(panelInfo(id).objectName) << id;
+}
+
+void TestMainWindow::tabMovesThroughAPanelInReadingOrder() {
+    QFETCH(PanelId, id);
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), 3000);
+    QToolButton* button = w.chooserBar()->button(id);
+    w.chooserBar()->ensureWidgetVisible(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    Panel* panel = w.panel(id);
+    QTRY_VERIFY(panel->isVisible());
+    QList<QWidget*> focusable;
+    for (QWidget* c : panel->findChildren<QWidget*>()) {
+        // Of a group of radio buttons Tab reaches the chosen one; the arrow keys move within the group.
+        const auto* radio = qobject_cast<QRadioButton*>(c);
+        if (radio && radio->autoExclusive() && !radio->isChecked())
+            continue;
+        if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) && !c->focusProxy())
+            focusable.append(c);
+    }
+    if (focusable.isEmpty())
+        return;
+    // Reading order: by rows from the top, then from the left.
+    const auto at = [panel](QWidget* c) { return c->mapTo(panel, QPoint(0, 0)); };
+    QList<QWidget*> expected = focusable;
+    std::stable_sort(expected.begin(), expected.end(), [&](QWidget* a, QWidget* b) {
+        const QPoint pa = at(a), pb = at(b);
+        if (qAbs(pa.y() - pb.y()) > qMin(a->height(), b->height()) / 2)
+            return pa.y() < pb.y();
+        return pa.x() < pb.x();
+    });
+    expected.first()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> visited{QApplication::focusWidget()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QWidget* current = QApplication::focusWidget();
+        if (keepsTab(current)) {
+            // A text editor types the Tab; follow the chain its next control would be reached by.
+            QWidget* next = current->nextInFocusChain();
+            while (!(next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)))
+                next = next->nextInFocusChain();
+            next->setFocus(Qt::TabFocusReason);
+        } else {
+            QTest::keyClick(current, Qt::Key_Tab);
+        }
+        visited.append(QApplication::focusWidget());
+    }
+    const auto names = [](const QList<QWidget*>& list) {
+        QStringList out;
+        for (QWidget* c : list)
+            out.append(c ? c->objectName() + QLatin1Char('/') + QLatin1String(c->metaObject()->className())
+                         : QStringLiteral("none"));
+        return out.join(u' ');
+    };
+    QVERIFY2(visited == expected,
+             qPrintable(names(visited) + QStringLiteral("\nexpected: ") + names(expected)));
 }
 
 QTEST_MAIN(TestMainWindow)

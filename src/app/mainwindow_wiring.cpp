@@ -86,6 +86,7 @@ void MainWindow::connectDesktopTools() {
         return paths;
     };
     desktopTools_ = new DesktopTools(this, *menu_, std::move(hooks));
+    connect(desktopTools_, &DesktopTools::snipped, imageViewer_, &ImageViewerPanel::showImage);
 }
 
 void MainWindow::reportTaskbarProgress() {

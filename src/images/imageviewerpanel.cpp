@@ -244,6 +244,18 @@ void ImageViewerPanel::finishShow(const QString& path) {
         fillInfo();
 }
 
+void ImageViewerPanel::showImage(const QImage& image) {
+    if (image.isNull())
+        return;
+    workbench().choosePanel(PanelId::ImageViewer);
+    bar_->releaseEditing();
+    stopMovie();
+    ++loadGeneration_; // a decode still running for the last file must not replace it
+    view_->setPicture(ViewerPicture::edited(image));
+    closeColorCorrection();
+    bestRatio();
+}
+
 ImageViewerPanel::Load ImageViewerPanel::load(const QString& path, bool wantFull) {
     const PictureLoader::Probe probe = PictureLoader::probe(path);
     if (!probe.error.isEmpty()) {

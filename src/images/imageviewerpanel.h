@@ -33,6 +33,9 @@ public:
 
     // Makes `path` the current image file and shows it (also chooses this panel).
     void showPicture(const QString& path);
+    // Shows a picture that has no file yet (a snip of the screen) in "The best ratio"; it counts as an
+    // edit, so it can be saved.
+    void showImage(const QImage& image);
     // The file list that stepping goes through and the status line counts in; it must outlive the panel.
     void setFileCursor(FileCursor* files) { files_ = files; }
 

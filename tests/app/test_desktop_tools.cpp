@@ -5,6 +5,8 @@
 #include "app/model/magnifiergeometry.h"
 #include "app/model/systeminfo.h"
 #include "app/snipoverlay.h"
+#include "images/imageviewerpanel.h"
+#include "images/pictureview.h"
 #include "platform/desktopshell.h"
 #include "platform/mpvengine.h"
 #include "ui/dialogs.h"
@@ -199,6 +201,10 @@ void TestDesktopTools::snipCutsTheDraggedRectangle() {
     QCOMPARE(snipped.size(), 1);
     QCOMPARE(snipped.first().first().value<QImage>().size(), QSize(200, 150));
     QVERIFY(w.isVisible());
+    // The snip lands in the image viewer, at its own size.
+    QCOMPARE(w.pageIndex(), int(PanelId::ImageViewer));
+    auto* viewer = qobject_cast<ImageViewerPanel*>(w.panel(PanelId::ImageViewer));
+    QCOMPARE(viewer->findChild<PictureView*>()->pictureSize(), QSize(200, 150));
 }
 
 void TestDesktopTools::snipDraggedUpAndLeftCutsNothing() {

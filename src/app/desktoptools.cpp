@@ -43,13 +43,11 @@ DesktopTools::DesktopTools(QWidget* mainWindow, MainMenu& menu, Hooks hooks)
     for (int turns = 0; turns < 4; ++turns)
         connect(menu_.orientation[size_t(turns)], &QAction::triggered, this,
                 [turns] { DesktopShell::setScreenOrientation(turns); });
-    updateShortcutItems();
 }
 
 DesktopTools::~DesktopTools() {
     delete magnifier_;
-    if (snipOverlay_)
-        delete snipOverlay_;
+    delete snipOverlay_;
 }
 
 void DesktopTools::magnifierOn() {

@@ -49,7 +49,8 @@ Q_SIGNALS:
     void cpuInfoReady(const QString& text);
 
 private:
-    // Quick shortcuts the desktop does not offer are disabled, with a tooltip that says why.
+    // Quick shortcuts the desktop does not offer are disabled, with a tooltip that says why. Asked when
+    // the menu opens, not at start-up: it looks up programs and asks the session bus.
     void updateShortcutItems();
     void startSnipOverlay();
 

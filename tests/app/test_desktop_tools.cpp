@@ -185,6 +185,8 @@ void TestDesktopTools::snipCutsTheDraggedRectangle() {
     MainWindow w(dir.path(), engine_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The deferred start-up step chooses the stored panel: let it pass before the snip chooses the viewer.
+    QTRY_VERIFY_WITH_TIMEOUT(w.isStartedUp(), 10000);
     QSignalSpy snipped(w.desktopTools(), &DesktopTools::snipped);
     w.mainMenu()->snip->trigger();
     QVERIFY(!w.isVisible());

@@ -118,6 +118,8 @@ void TestOpenByType::doubleClickPlaysMediaFromOutsideThePlaylist() {
     MainWindow w(dir.path(), engine_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The deferred start-up step re-reads the file panel's stored folder: let it pass first.
+    QTRY_VERIFY_WITH_TIMEOUT(w.isStartedUp(), 10000);
     w.choosePanel(PanelId::About);
     FilePanel* files = w.filePanel();
     QVERIFY(files->openFolder(music.path()));

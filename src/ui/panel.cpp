@@ -9,6 +9,18 @@ Panel::Panel(PanelId id, Workbench& workbench, QWidget* parent)
     setObjectName(QLatin1String(panelInfo(id).objectName));
 }
 
+void Panel::ensureBuilt() {
+    if (built_)
+        return;
+    built_ = true;
+    build();
+}
+
+void Panel::showEvent(QShowEvent* event) {
+    ensureBuilt();
+    QWidget::showEvent(event);
+}
+
 void Panel::orderTabsByReading() {
     // Positions are final only once the layouts have run.
     for (QLayout* l : findChildren<QLayout*>())

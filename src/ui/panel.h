@@ -35,7 +35,17 @@ public:
     // Tab moves through the showing controls as they read: by rows from the top, then from the left.
     void orderTabsByReading();
 
+    // Builds the panel's controls once: on its first showing, or earlier when an operation handed to
+    // it needs them. Start-up so pays only for the panel on screen.
+    void ensureBuilt();
+    bool isBuilt() const { return built_; }
+
 protected:
+    // A panel that builds lazily creates its controls here instead of in its constructor; the
+    // constructor then keeps only cheap state, and the settings handed over before are applied here.
+    virtual void build() {}
+    void showEvent(QShowEvent* event) override;
+
     Workbench& workbench() const { return workbench_; }
     // For a panel whose feature has not been built yet: it shows only its name.
     void showPanelName();
@@ -43,4 +53,5 @@ protected:
 private:
     PanelId id_;
     Workbench& workbench_;
+    bool built_ = false;
 };

@@ -21,7 +21,7 @@ public:
         qint64 maxBytes = 512 * 1024;
         int timeoutMs = 10'000;                // the whole fetch, redirects included
         QSize maxIconSize{256, 256};           // larger pictures are scaled down
-        qint64 maxDecodedPixels = 4096 * 4096; // a picture claiming more is refused before decoding
+        qint64 maxDecodedPixels = 2048 * 2048; // a picture claiming more is refused before decoding
     };
 
     explicit FaviconFetcher(QObject* parent = nullptr);

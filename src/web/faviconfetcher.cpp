@@ -8,11 +8,20 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 bool isWebScheme(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return scheme == u"http" || scheme == u"https";
+}
+
+// Raster formats only: a site's icon has no business in a vector format's parser.
+bool isIconFormat(const QByteArray& format) {
+    static const QByteArray formats[] = {"ico", "png", "gif", "jpeg", "jpg", "bmp", "webp"};
+    return std::find(std::begin(formats), std::end(formats), format.toLower()) != std::end(formats);
 }
 
 // An ICO file may hold many pictures; a few sizes are plenty for tab headers and lists.
@@ -69,7 +78,7 @@ void FaviconFetcher::fetch(const QUrl& page) {
 
 void FaviconFetcher::request(Fetch* fetch, const QUrl& address) {
     QNetworkRequest request(address);
-    request.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -112,10 +121,10 @@ void FaviconFetcher::finish(QNetworkReply* reply) {
         reply->deleteLater();
         return request(fetch, target);
     }
+    if (status != 0 && status != 200)
+        return fail(fetch, QStringLiteral("the server answered %1").arg(status));
     if (reply->error() != QNetworkReply::NoError)
         return fail(fetch, reply->errorString());
-    if (status != 200)
-        return fail(fetch, QStringLiteral("the server answered %1").arg(status));
     QString error;
     const QIcon icon = decodeFavicon(fetch->bytes, limits_.maxIconSize, limits_.maxDecodedPixels, &error);
     if (icon.isNull())
@@ -160,6 +169,10 @@ QIcon decodeFavicon(const QByteArray& bytes, const QSize& maxSize, qint64 maxPix
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    if (!isIconFormat(reader.format())) {
+        *error = QStringLiteral("not a picture");
+        return {};
+    }
     QIcon icon;
     for (int i = 0; i < kMaxPicturesPerIcon; ++i) {
         if (i > 0 && !reader.jumpToNextImage())

@@ -61,6 +61,13 @@ bool InternetFavoritesPanel::save() {
     const QStringList lines = tree_->lines();
     if (lines.isEmpty())
         return false;
+    if (tree_->isFiltered()) {
+        // A flat list of matches has lost its headers: written, the file would read back empty.
+        Dialogs::warning(this,
+                         QStringLiteral("The list is filtered; saving it would drop every entry it hides. "
+                                        "Show the panel again to bring back the whole file, then save."));
+        return false;
+    }
     if (currentFile_.isEmpty())
         currentFile_ = favoritesPath();
     if (!keepFileReason_.isEmpty()) {

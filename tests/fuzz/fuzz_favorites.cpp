@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<FavoritesFile::Group> groups = FavoritesFile::groups(read.lines);
     if (written != FavoritesFile::lines(groups))
         __builtin_trap();
-    const QStringList again = FavoritesFile::splitCapped(TextFile::decode(TextFile::encode(TextFile::joinLines(written)))).lines;
+    const QStringList again =
+        FavoritesFile::splitCapped(TextFile::decode(TextFile::encode(TextFile::joinLines(written)))).lines;
     if (FavoritesFile::groups(again) != groups)
         __builtin_trap();
 

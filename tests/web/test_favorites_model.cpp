@@ -238,6 +238,9 @@ void TestFavoritesModel::findAndFilter() {
     QVERIFY(tree.filter("TWO"));
     QCOMPARE(tree.lines(), QStringList({"http://a2 - two"}));
     QVERIFY(!tree.filter("two")); // one node left: nothing to filter
+    QVERIFY(tree.isFiltered());
+    loadTwoGroups(tree);
+    QVERIFY(!tree.isFiltered());
 }
 
 void TestFavoritesModel::pageEscapesTextAndKeepsOnlyWebLinks() {

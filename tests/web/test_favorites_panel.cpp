@@ -4,6 +4,7 @@
 #include "web/internetfavoritespanel.h"
 #include "web/model/favoritestree.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,15 @@ struct Boxes {
     }
     ~Boxes() { Dialogs::setResponder({}); }
     QStringList asked;
+};
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.append(url); }
+
+public:
+    QList<QUrl> opened;
 };
 
 QRect rectOf(QTreeView* view, const QModelIndex& node) {
@@ -163,6 +173,11 @@ void TestFavoritesPanel::nodeBoxFollowsTheSelection() {
     QVERIFY(nodeText->text().isEmpty());
     QTest::keyClicks(nodeText, "x");
     QCOMPARE(panel.tree()->lines(), QStringList{"http://a1 - first"});
+
+    // Written, a list without headers would read back empty: a filtered tree is not saved.
+    QVERIFY(!panel.save());
+    QVERIFY(yes.asked.last().contains("filtered"));
+    QVERIFY(!QFile::exists(panel.favoritesPath()));
 }
 
 void TestFavoritesPanel::handOversCarryOnlyWebAddresses() {
@@ -202,6 +217,20 @@ void TestFavoritesPanel::handOversCarryOnlyWebAddresses() {
     }
     QCOMPARE(open.size(), 1);
     QCOMPARE(open[0][0].toString(), "https://s.example/x");
+
+    // A double click opens the address alone with the desktop's browser; other lines open nothing.
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    QDesktopServices::setUrlHandler("javascript", &catcher, "open");
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex node = panel.tree()->index(row, 0, panel.tree()->index(0, 0));
+        const QPoint at = rectOf(view, node).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+    QDesktopServices::unsetUrlHandler("https");
+    QDesktopServices::unsetUrlHandler("javascript");
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl("https://s.example/x")});
 
     QTest::mouseClick(panel.findChild<QPushButton*>("SpeedButton54"), Qt::LeftButton);
     QCOMPARE(bench.current, PanelId::WebBrowser);

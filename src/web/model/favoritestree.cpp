@@ -38,6 +38,7 @@ void FavoritesTree::showExamples() {
 
 void FavoritesTree::load(const QStringList& lines) {
     clear();
+    filtered_ = false;
     // Each group is assembled before it joins the model, so a large file costs one insertion a group.
     for (const FavoritesFile::Group& group : FavoritesFile::groups(lines)) {
         QStandardItem* header = makeNode(group.header, true);
@@ -156,6 +157,7 @@ bool FavoritesTree::filter(const QString& text) {
     if (found.isEmpty())
         return false;
     clear();
+    filtered_ = true;
     for (const QString& line : std::as_const(found))
         appendRow(makeNode(line, false));
     return true;

@@ -49,6 +49,8 @@ public:
     // Replaces the tree by a flat list of the nodes containing `text` ignoring case; leaves it as it is
     // (and returns false) when the text is empty, the tree has at most one node or nothing matches.
     bool filter(const QString& text);
+    // The tree is a filtered list; a load brings the whole file back.
+    bool isFiltered() const { return filtered_; }
 
 private:
     QStandardItem* makeNode(const QString& text, bool header) const;
@@ -56,4 +58,5 @@ private:
 
     QIcon headerIcon_;
     QIcon linkIcon_;
+    bool filtered_ = false;
 };

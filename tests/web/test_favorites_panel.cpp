@@ -102,6 +102,14 @@ void TestFavoritesPanel::clickAddSaveAndReload() {
     panel.chosen();
     QCOMPARE(panel.tree()->lines(), saved);
     QCOMPARE(count->text(), "Total: 5");
+
+    // Del on the tree asks first.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rectOf(view, panel.tree()->index(0, 0)).center());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(boxes.asked.last(), "Are you sure you want to delete this link?");
+    QCOMPARE(panel.tree()->lines(), saved.mid(2));
+    QCOMPARE(count->text(), "Total: 3");
 }
 
 void TestFavoritesPanel::fileNotReadWholeIsNeverSavedOver() {

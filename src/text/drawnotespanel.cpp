@@ -143,7 +143,8 @@ void DrawNotesPanel::build() {
         column->addWidget(box);
         row->addLayout(column, box == colorBox_ ? 1 : 0);
     }
-    // Built while the panel is being shown: a child outside any layout must be shown itself.
+    // Built while the panel is being shown: children must be shown now, not at the next turn of the loop.
+    scroll_->show();
     toolBar_->show();
     toolBar_->raise();
 
@@ -159,7 +160,6 @@ void DrawNotesPanel::build() {
         penColor_ = colorBox_->itemData(index).toUInt();
         notes_.setPen(notes_.penWidth(), ColorValue::toQColor(penColor_));
     });
-    prepareSurface();
 }
 
 QString DrawNotesPanel::filePath() const {

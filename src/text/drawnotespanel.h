@@ -16,6 +16,7 @@ class DrawNotesPanel final : public Panel {
 public:
     explicit DrawNotesPanel(Workbench& workbench, QWidget* parent = nullptr);
 
+    // Each time it is chosen: the pad is prepared (see above), the pen set and the tool bar placed.
     void chosen() override;
     void applySettings(const MainSettings& settings) override;
     void storeSettings(MainSettings& settings) const override;

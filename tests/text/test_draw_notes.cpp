@@ -55,6 +55,16 @@ struct Pad {
     bool answer = true;
 };
 
+QByteArray redBmp(int width, int height) {
+    QImage red(width, height, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "BMP");
+    return bmp;
+}
+
 QString drawingIn(const QTemporaryDir& dir) {
     return dir.filePath("DrawNotes.bmp");
 }
@@ -72,22 +82,15 @@ private Q_SLOTS:
     void penSettingsRoundTripAndBadSizesAreRefused();
     void failedSaveKeepsTheDrawingAndSaysWhy_data();
     void failedSaveKeepsTheDrawingAndSaysWhy();
+    void drawingFromALargerScreenIsKeptWhole();
 };
 
 void TestDrawNotes::showingLoadsTheFileOrAPlainPad_data() {
     QTest::addColumn<QByteArray>("file"); // empty: no file
     QTest::addColumn<QColor>("corner");
     QTest::addColumn<bool>("reported");
-    QImage red(50, 40, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QByteArray bmp;
-    {
-        QBuffer buffer(&bmp);
-        buffer.open(QIODevice::WriteOnly);
-        red.save(&buffer, "BMP");
-    }
     QTest::newRow("no file") << QByteArray() << kYellow << false;
-    QTest::newRow("picture") << bmp << QColor(Qt::red) << false;
+    QTest::newRow("picture") << redBmp(50, 40) << QColor(Qt::red) << false;
     QTest::newRow("junk") << QByteArray("BMnot a picture") << kYellow << true;
 }
 
@@ -261,6 +264,24 @@ void TestDrawNotes::failedSaveKeepsTheDrawingAndSaysWhy() {
     QCOMPARE(pad.at({70, 20}), QColor(Qt::black));
     if (setUp == "link")
         QCOMPARE(TextFile::readBytes(outside).bytes, QByteArray("keep me"));
+}
+
+void TestDrawNotes::drawingFromALargerScreenIsKeptWhole() {
+    QTemporaryDir dir;
+    QSize screen;
+    {
+        Pad probe(dir.path());
+        screen = probe.panel.screen()->size();
+    }
+    const QSize larger = screen + QSize(100, 50);
+    QVERIFY(TextFile::writeBytes(drawingIn(dir), redBmp(larger.width(), larger.height())));
+    Pad pad(dir.path());
+    QCOMPARE(pad.panel.notes().picture().size(), larger);
+    QCOMPARE(pad.surface()->size(), larger);
+    pad.click("SpeedButton172");
+    QImage saved(drawingIn(dir));
+    QCOMPARE(saved.size(), larger);
+    QCOMPARE(saved.pixelColor(larger.width() - 1, larger.height() - 1), QColor(Qt::red));
 }
 
 QTEST_MAIN(TestDrawNotes)

@@ -36,18 +36,22 @@ std::optional<int> DrawNotes::parsePenSize(const QString& text) {
 }
 
 QString DrawNotes::load(QSize size, const QString& path) {
-    picture_ = QImage(size, QImage::Format_RGB32);
-    picture_.fill(background());
     modified_ = false;
     drawing_ = false;
+    const auto plain = [&](QSize padSize) {
+        picture_ = QImage(padSize, QImage::Format_RGB32);
+        picture_.fill(background());
+    };
     const TextFile::BytesResult read = TextFile::readBytes(path);
-    if (read.missing)
-        return {};
-    if (!read.ok())
-        return read.error;
     QImage stored;
-    if (!stored.loadFromData(read.bytes, "BMP"))
-        return QStringLiteral("it is not a readable BMP picture");
+    if (!read.ok() || !stored.loadFromData(read.bytes, "BMP")) {
+        plain(size);
+        if (read.missing)
+            return {};
+        return read.ok() ? QStringLiteral("it is not a readable BMP picture") : read.error;
+    }
+    // A drawing made on a larger screen keeps its whole size, so saving it here cuts nothing off.
+    plain(size.expandedTo(stored.size()));
     QPainter(&picture_).drawImage(0, 0, stored);
     return {};
 }

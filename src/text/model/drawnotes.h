@@ -24,8 +24,9 @@ public:
     // A whole number from 1 to kMaxPenSize; nullopt for anything else.
     static std::optional<int> parsePenSize(const QString& text);
 
-    // Sizes the pad and fills it with the background, then puts the file's picture at its top-left.
-    // A missing file leaves the plain pad; returns why an existing file could not be read, else empty.
+    // Sizes the pad to `size` (or the file's picture, when larger) and fills it with the background, then
+    // puts the file's picture at its top-left. A missing file leaves the plain pad; returns why an
+    // existing file could not be read, else empty.
     QString load(QSize size, const QString& path);
     // Writes the pad as a BMP file atomically; returns why it failed, else empty (the pad is unchanged).
     QString save(const QString& path);

@@ -138,6 +138,8 @@ void DrawNotesPanel::build() {
         label->setObjectName(QLatin1String(name));
         label->setBuddy(box);
         box->setAccessibleName(label->text());
+        if (QLineEdit* edit = box->lineEdit())
+            edit->setAccessibleName(label->text());
         auto* column = new QVBoxLayout;
         column->addWidget(label);
         column->addWidget(box);

@@ -69,6 +69,7 @@ QPixmap swatch(const QColor& color) {
 
 // The colour list shows a colour's name without its "cl"; a stored colour without a name gets an entry.
 void fillColorBox(QComboBox* box, quint32 current) {
+    box->clear();
     for (const auto& [name, value] : ColorValue::boxColors())
         box->addItem(swatch(ColorValue::toQColor(value)), name.mid(2), value);
     int index = box->findData(current);
@@ -85,18 +86,18 @@ DrawNotesPanel::DrawNotesPanel(Workbench& workbench, QWidget* parent)
     : Panel(PanelId::DrawNotes, workbench, parent) {}
 
 void DrawNotesPanel::applySettings(const MainSettings& settings) {
-    penSizeText_ = settings.penSize;
-    penSize_ = DrawNotes::parsePenSize(penSizeText_).value_or(5);
+    penSize_ = DrawNotes::parsePenSize(settings.penSize).value_or(5);
     penColor_ = settings.penColor;
     if (isBuilt()) {
-        penSizeBox_->setCurrentText(penSizeText_);
+        penSizeBox_->setCurrentText(QString::number(penSize_));
         fillColorBox(colorBox_, penColor_);
         applyPen();
     }
 }
 
 void DrawNotesPanel::storeSettings(MainSettings& settings) const {
-    settings.penSize = isBuilt() ? penSizeBox_->currentText() : penSizeText_;
+    // The size in use: text typed into the box but never accepted is not kept.
+    settings.penSize = QString::number(penSize_);
     settings.penColor = penColor_;
 }
 
@@ -122,7 +123,7 @@ void DrawNotesPanel::build() {
     penSizeBox_->setObjectName(QStringLiteral("ComboBox16"));
     penSizeBox_->setEditable(true);
     penSizeBox_->addItems(DrawNotes::penSizeChoices());
-    penSizeBox_->setCurrentText(penSizeText_);
+    penSizeBox_->setCurrentText(QString::number(penSize_));
     colorBox_ = new QComboBox(toolBar_);
     colorBox_->setObjectName(QStringLiteral("ColorBox2"));
     fillColorBox(colorBox_, penColor_);

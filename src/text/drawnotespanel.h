@@ -44,7 +44,6 @@ private:
     void setPenSizeText(const QString& text);
 
     DrawNotes notes_;
-    QString penSizeText_ = QStringLiteral("5");
     quint32 penColor_ = 0x000000;
     int penSize_ = 5;
 

@@ -1,4 +1,5 @@
 #include "../support/fake_workbench.h"
+#include "core/colorvalue.h"
 #include "core/mainsettings.h"
 #include "core/textfile.h"
 #include "text/drawnotespanel.h"
@@ -215,6 +216,7 @@ void TestDrawNotes::penSettingsRoundTripAndBadSizesAreRefused() {
     QCOMPARE(pad.panel.notes().penColor(), QColor(0x56, 0x34, 0x12));
     auto* colors = pad.panel.findChild<QComboBox*>("ColorBox2");
     QCOMPARE(colors->currentText(), QStringLiteral("$00123456"));
+    QCOMPARE(colors->count(), ColorValue::boxColors().size() + 1); // handed over again: no entry twice
 
     pad.typePenSize("abc");
     QCOMPARE(pad.boxes.size(), 1);

@@ -12,6 +12,7 @@
 #include "media/mediaplayerpanel.h"
 #include "platform/hotkeys.h"
 #include "platform/singleinstance.h"
+#include "text/drawnotespanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,8 @@ void MainWindow::connectShell() {
     opener_->acceptDropsOn(this);
 
     qApp->installEventFilter(new ViewerKeys(*imageViewer_, *filePanel_->fileView(), this));
+    qApp->installEventFilter(
+        new DrawingWheel(*static_cast<DrawNotesPanel*>(panel(PanelId::DrawNotes)), this));
 
     screenshots_ = new Screenshots(
         *this, [this] { return settings_.screenshotFolder(programFolder_); }, this);

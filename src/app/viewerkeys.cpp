@@ -2,6 +2,7 @@
 
 #include "images/imageviewerpanel.h"
 #include "images/pictureview.h"
+#include "text/drawnotespanel.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 ViewerKeys::ViewerKeys(ImageViewerPanel& viewer, QWidget& fileList, QObject* parent)
     : QObject(parent), viewer_(viewer), fileList_(fileList) {}
@@ -45,4 +47,20 @@ bool ViewerKeys::eventFilter(QObject* watched, QEvent* event) {
     else
         viewer_.nextImage();
     return false;
+}
+
+DrawingWheel::DrawingWheel(DrawNotesPanel& panel, QObject* parent) : QObject(parent), panel_(panel) {}
+
+bool DrawingWheel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel || !panel_.isBuilt() || watched != panel_.surface() ||
+        !panel_.isVisible())
+        return false;
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    const int delta = wheel->angleDelta().y();
+    const QPoint p = wheel->position().toPoint();
+    const QWidget* surface = panel_.surface();
+    if (delta == 0 || p.x() <= 0 || p.x() >= surface->width() || p.y() <= 0 || p.y() >= surface->height())
+        return false;
+    panel_.scrollByWheel(delta);
+    return true;
 }

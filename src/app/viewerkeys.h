@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class DrawNotesPanel;
 class ImageViewerPanel;
 class QWidget;
 
@@ -21,4 +22,18 @@ private:
 
     ImageViewerPanel& viewer_;
     QWidget& fileList_;
+};
+
+// Application-wide: the wheel over the drawing notes' pad scrolls it vertically by the wheel's own delta
+// (one notch, 120, is 120 pixels), whatever the scroll area's step.
+class DrawingWheel final : public QObject {
+    Q_OBJECT
+public:
+    explicit DrawingWheel(DrawNotesPanel& panel, QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    DrawNotesPanel& panel_;
 };

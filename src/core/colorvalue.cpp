@@ -118,6 +118,15 @@ std::optional<quint32> decode(const QString& text) {
     return std::nullopt;
 }
 
+QList<std::pair<QString, quint32>> boxColors() {
+    QList<std::pair<QString, quint32>> colors;
+    for (const Named& n : kNames) {
+        if (n.value <= 0xFFFFFFu || (n.value & 0xFF000000u) == kSystem)
+            colors.append({QString::fromUtf16(n.name), n.value});
+    }
+    return colors;
+}
+
 QColor toQColor(quint32 value) {
     if ((value & 0xFF000000u) == kSystem) {
         const QPalette palette = QGuiApplication::palette();

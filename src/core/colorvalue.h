@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class SettingsStore;
 
@@ -14,6 +16,9 @@ namespace ColorValue {
 QString encode(quint32 value);
 // A table name in any letter case, or an integer; nullopt for anything else.
 std::optional<quint32> decode(const QString& text);
+
+// The named colours a colour box offers: plain, extended and system colours (not clNone, clDefault).
+QList<std::pair<QString, quint32>> boxColors();
 
 QColor toQColor(quint32 value);
 quint32 fromQColor(const QColor& color);

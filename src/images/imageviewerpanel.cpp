@@ -130,16 +130,15 @@ void ImageViewerPanel::buildMenu() {
     slideRandomAction_->setCheckable(true);
     slideNextAction_->setCheckable(true);
     menu_->addSeparator();
-    // These arrive with the fullscreen window, printing and the wallpaper service.
+    // These arrive with the fullscreen window and the wallpaper service.
     fullscreenAction_ = menu_->addAction(tr("Fullscreen"));
     fullscreenAction_->setObjectName(QStringLiteral("Fullscreen1"));
     fullscreenAction_->setEnabled(false);
-    for (const auto& [text, name] :
-         {std::pair{tr("Set as wallpaper"), "SetAsWallpaper1"}, std::pair{tr("Print"), "Print1"}}) {
-        QAction* a = menu_->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        a->setEnabled(false);
-    }
+    QAction* wallpaper = menu_->addAction(tr("Set as wallpaper"));
+    wallpaper->setObjectName(QStringLiteral("SetAsWallpaper1"));
+    wallpaper->setEnabled(false);
+    add(
+        tr("Print"), [this] { print(); }, "Print1");
 }
 
 void ImageViewerPanel::wireControls() {

@@ -16,6 +16,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QMovie;
+class QPrinter;
 class QTimer;
 class ViewerBottomBar;
 class ZoomPanel;
@@ -69,6 +70,11 @@ public:
     void toggleColorCorrection();
     void applyColorCorrection(int red, int green, int blue);
     void saveAs(int kind); // PictureSaver::Kind
+    // "Print": the current image file as it is on disk (not the edits), through the print dialog;
+    // nothing without a current file.
+    void print();
+    // The same after the dialog: prints on `printer`, reporting a failure in a message box.
+    void printOn(QPrinter& printer);
     void slideShow(SlideMode mode);
     void setBackground(const QColor& color);
 

@@ -3,6 +3,7 @@
 #include "images/model/imagefilters.h"
 #include "images/model/picturesaver.h"
 #include "images/picturefiledialog.h"
+#include "images/pictureprinter.h"
 #include "images/pictureview.h"
 #include "images/viewerbars.h"
 #include "images/viewerpopups.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -179,6 +182,26 @@ void ImageViewerPanel::saveAs(int kindNumber) {
     if (!failure.isEmpty())
         Dialogs::error(this, QStringLiteral("Could not save %1: %2.\nNo file was changed.")
                                  .arg(QDir::toNativeSeparators(target), failure));
+}
+
+void ImageViewerPanel::print() {
+    if (currentFile_.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QFileInfo(currentFile_).fileName());
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        printOn(printer);
+}
+
+void ImageViewerPanel::printOn(QPrinter& printer) {
+    if (currentFile_.isEmpty())
+        return;
+    const QString failure = PicturePrinter::printFile(currentFile_, printer);
+    if (!failure.isEmpty())
+        Dialogs::error(
+            this,
+            QStringLiteral("Could not print %1: %2.").arg(QDir::toNativeSeparators(currentFile_), failure));
 }
 
 void ImageViewerPanel::step(const std::function<int(FolderStepper&)>& how) {

@@ -17,6 +17,7 @@
 #include "media/model/playlistmodel.h"
 #include "platform/hotkeys.h"
 #include "platform/mpvengine.h"
+#include "text/drawnotespanel.h"
 #include "ui/dialogs.h"
 
 #include <QAction>
@@ -24,6 +25,8 @@
 #include <QListView>
 #include <QMimeData>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,6 +142,7 @@ private Q_SLOTS:
     void givenFilesOpenByTypeAfterStart();
     void arrowKeysStepPicturesUnderThePointer();
     void wheelOverTheUnfocusedPlaylistMovesThreeRows();
+    void wheelOverTheDrawingScrollsItByTheDelta();
 
 private:
     MpvEngine engine_;
@@ -382,6 +386,29 @@ void TestShellInput::wheelOverTheUnfocusedPlaylistMovesThreeRows() {
     QTRY_COMPARE(topRow(), 6);
     turn(120);
     QTRY_COMPARE(topRow(), 3);
+}
+
+void TestShellInput::wheelOverTheDrawingScrollsItByTheDelta() {
+    Program program(engine_);
+    QVERIFY(program.started());
+    program.window->choosePanel(PanelId::DrawNotes);
+    auto& panel = *static_cast<DrawNotesPanel*>(program.window->panel(PanelId::DrawNotes));
+    QWidget* surface = panel.surface();
+    QVERIFY(surface->isVisible());
+    QScrollBar* bar = panel.scrollArea()->verticalScrollBar();
+    QVERIFY(bar->maximum() >= 240);
+    const auto turn = [&](int delta) {
+        const QPoint at(50, bar->value() + 50);
+        QWheelEvent wheel(at, surface->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(surface, &wheel);
+    };
+    turn(-120); // toward the user: down by the delta itself
+    QCOMPARE(bar->value(), 120);
+    turn(-120);
+    QCOMPARE(bar->value(), 240);
+    turn(120);
+    QCOMPARE(bar->value(), 120);
 }
 
 QTEST_MAIN(TestShellInput)

@@ -2,6 +2,7 @@
 #include "images/imageviewerpanel.h"
 #include "images/model/imagefilters.h"
 #include "images/picturefiledialog.h"
+#include "images/pictureprinter.h"
 #include "images/pictureview.h"
 #include "picturefixtures.h"
 #include "ui/dialogs.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPrinter>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +79,9 @@ private Q_SLOTS:
     void drawsAndWritesOnThePicture();
     void editsAndSavesAtThePicturesOwnSize();
     void wheelZoomStopsWherePaintingEnds();
+    void printsTheFileToAPdfPage();
+    void picturesFillThePageWithTheirRatio_data();
+    void picturesFillThePageWithTheirRatio();
 
 private:
     QTemporaryDir dir_;
@@ -409,6 +414,58 @@ void TestImageViewerPanel::wheelZoomStopsWherePaintingEnds() {
     QVERIFY(view->frame().width() < zoomed.width());
     QVERIFY(view->frame().contains(at));
     QVERIFY(shownRight());
+}
+
+void TestImageViewerPanel::printsTheFileToAPdfPage() {
+    panel_->showPicture(file(QStringLiteral("c.png")));
+    panel_->grayscale();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file(QStringLiteral("out.pdf")));
+    panel_->printOn(printer);
+    QVERIFY(boxes_.seen.isEmpty());
+    QFile pdf(file(QStringLiteral("out.pdf")));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    QCOMPARE(bytes.count("/Type /Page\n"), 1);
+    // The page holds the file's picture in its colours, not the grey edit (Qt embeds it as a JPEG).
+    const qsizetype image = bytes.indexOf("/Subtype /Image");
+    QVERIFY(image > 0);
+    const qsizetype start = bytes.indexOf("stream\n", image) + 7;
+    const QImage printed = QImage::fromData(bytes.mid(start, bytes.indexOf("endstream", start) - start));
+    QCOMPARE(printed.size(), QSize(60, 40));
+    QVERIFY(!printed.allGray());
+
+    // A file that can no longer be read is reported.
+    Fixtures::writeFile(file(QStringLiteral("c.png")), "no picture");
+    panel_->printOn(printer);
+    QVERIFY(boxes_.sawError(QStringLiteral("Could not print")));
+}
+
+void TestImageViewerPanel::picturesFillThePageWithTheirRatio_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("expected");
+    // On a 200 x 400 page.
+    QTest::newRow("wide, enlarged") << QSize(30, 10) << QRect(0, 167, 200, 67);
+    QTest::newRow("tall, reduced") << QSize(1000, 4000) << QRect(50, 0, 100, 400);
+}
+
+void TestImageViewerPanel::picturesFillThePageWithTheirRatio() {
+    QFETCH(QSize, picture);
+    QFETCH(QRect, expected);
+    QImage red(picture, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage page(200, 400, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QCOMPARE(PicturePrinter::paint(red, page), QString());
+    const auto isRed = [&](QPoint p) { return page.pixelColor(p) == QColor(Qt::red); };
+    const QRect inner = expected.adjusted(1, 1, -1, -1);
+    for (const QPoint p : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
+        QVERIFY2(isRed(p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    const QRect outer = expected.adjusted(-2, -2, 2, 2);
+    for (const QPoint p : {QPoint(outer.center().x(), outer.top()), QPoint(outer.left(), outer.center().y())})
+        QVERIFY(!page.rect().contains(p) || !isRed(p));
 }
 
 QTEST_MAIN(TestImageViewerPanel)

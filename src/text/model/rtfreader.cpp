@@ -1,0 +1,1038 @@
+#include "text/model/rtfreader.h"
+
+#include "text/model/rtfcodepages.h"
+#include "text/model/rtfcontent.h"
+#include "text/model/rtftokenizer.h"
+
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Rtf {
+
+namespace {
+
+// Distances beyond this many twips (22 inches) are junk; clamping keeps arithmetic on them safe.
+constexpr int kMaxTwips = 31680;
+
+enum class Dest {
+    Body,
+    Skip,
+    FontTable,
+    ColourTable,
+    ListTable,
+    List,
+    ListLevel,
+    LevelText,
+    ListOverrideTable,
+    ListOverride,
+    Numbering,
+    NumberingBefore,
+    NumberingAfter,
+    FieldInstruction,
+};
+
+enum class Kw {
+    // destinations
+    SkipDestination,
+    FontTable,
+    ColourTable,
+    ListTable,
+    List,
+    ListLevel,
+    LevelText,
+    ListOverrideTable,
+    ListOverride,
+    Pn,
+    PnTextBefore,
+    PnTextAfter,
+    Field,
+    FieldInstruction,
+    FieldResult,
+    // header and tables
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCodePage,
+    DefaultFont,
+    Font,
+    FontCharset,
+    FontCodePage,
+    Red,
+    Green,
+    Blue,
+    ListId,
+    LevelNumberFormat,
+    ListOverrideIndex,
+    ListLevelIndex,
+    // character formats
+    Plain,
+    FontSize,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    UnderlineDotted,
+    UnderlineDashed,
+    UnderlineWave,
+    StrikeOut,
+    StrikeDouble,
+    Foreground,
+    Background,
+    Super,
+    Sub,
+    NoSuperSub,
+    Hidden,
+    UnicodeSkip,
+    Unicode,
+    // paragraph formats
+    ParagraphDefault,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    LineSpacing,
+    LineSpacingMultiple,
+    InTable,
+    RightToLeft,
+    LeftToRight,
+    // old numbering
+    PnBullet,
+    PnBody,
+    PnContinue,
+    PnLevel,
+    PnDecimal,
+    PnUpperRoman,
+    PnLowerRoman,
+    PnUpperLetter,
+    PnLowerLetter,
+    // text
+    Par,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    Binary,
+    Character,
+};
+
+struct Keyword {
+    Kw kw;
+    char16_t character = 0; // for Kw::Character
+};
+
+const std::unordered_map<std::string_view, Keyword>& keywords() {
+    static const std::unordered_map<std::string_view, Keyword> table = [] {
+        std::unordered_map<std::string_view, Keyword> t;
+        for (const char* word : {"info",
+                                 "stylesheet",
+                                 "pict",
+                                 "object",
+                                 "header",
+                                 "headerl",
+                                 "headerr",
+                                 "headerf",
+                                 "footer",
+                                 "footerl",
+                                 "footerr",
+                                 "footerf",
+                                 "footnote",
+                                 "annotation",
+                                 "xe",
+                                 "tc",
+                                 "txe",
+                                 "rxe",
+                                 "shp",
+                                 "shpinst",
+                                 "shprslt",
+                                 "shppict",
+                                 "nonshppict",
+                                 "do",
+                                 "template",
+                                 "private",
+                                 "nonesttables",
+                                 "themedata",
+                                 "colorschememapping",
+                                 "latentstyles",
+                                 "datastore",
+                                 "xmlnstbl",
+                                 "listtext",
+                                 "pntext",
+                                 "revtbl",
+                                 "rsidtbl",
+                                 "generator",
+                                 "filetbl",
+                                 "falt",
+                                 "panose",
+                                 "listname",
+                                 "levelnumbers",
+                                 "lfolevel",
+                                 "pnseclvl",
+                                 "upr",
+                                 "ud",
+                                 "bkmkstart",
+                                 "bkmkend",
+                                 "ftnsep",
+                                 "ftnsepc",
+                                 "ftncn",
+                                 "aftnsep",
+                                 "aftnsepc",
+                                 "aftncn",
+                                 "fname",
+                                 "userprops",
+                                 "docvar",
+                                 "pgdsctbl",
+                                 "mmathPr",
+                                 "objdata",
+                                 "result",
+                                 "listpicture",
+                                 "atnid",
+                                 "atnauthor",
+                                 "atndate",
+                                 "atnref",
+                                 "atrfstart",
+                                 "atrfend",
+                                 "background",
+                                 "fontemb",
+                                 "fontfile",
+                                 "wgrffmtfilter"})
+            t.emplace(word, Keyword{Kw::SkipDestination});
+        const std::pair<const char*, Kw> named[] = {{"fonttbl", Kw::FontTable},
+                                                    {"colortbl", Kw::ColourTable},
+                                                    {"listtable", Kw::ListTable},
+                                                    {"list", Kw::List},
+                                                    {"listlevel", Kw::ListLevel},
+                                                    {"leveltext", Kw::LevelText},
+                                                    {"listoverridetable", Kw::ListOverrideTable},
+                                                    {"listoverride", Kw::ListOverride},
+                                                    {"pn", Kw::Pn},
+                                                    {"pntxtb", Kw::PnTextBefore},
+                                                    {"pntxta", Kw::PnTextAfter},
+                                                    {"field", Kw::Field},
+                                                    {"fldinst", Kw::FieldInstruction},
+                                                    {"fldrslt", Kw::FieldResult},
+                                                    {"ansi", Kw::Ansi},
+                                                    {"mac", Kw::Mac},
+                                                    {"pc", Kw::Pc},
+                                                    {"pca", Kw::Pca},
+                                                    {"ansicpg", Kw::AnsiCodePage},
+                                                    {"deff", Kw::DefaultFont},
+                                                    {"f", Kw::Font},
+                                                    {"fcharset", Kw::FontCharset},
+                                                    {"cpg", Kw::FontCodePage},
+                                                    {"red", Kw::Red},
+                                                    {"green", Kw::Green},
+                                                    {"blue", Kw::Blue},
+                                                    {"listid", Kw::ListId},
+                                                    {"levelnfc", Kw::LevelNumberFormat},
+                                                    {"levelnfcn", Kw::LevelNumberFormat},
+                                                    {"ls", Kw::ListOverrideIndex},
+                                                    {"ilvl", Kw::ListLevelIndex},
+                                                    {"plain", Kw::Plain},
+                                                    {"fs", Kw::FontSize},
+                                                    {"b", Kw::Bold},
+                                                    {"i", Kw::Italic},
+                                                    {"ul", Kw::Underline},
+                                                    {"uldb", Kw::Underline},
+                                                    {"ulth", Kw::Underline},
+                                                    {"ulw", Kw::Underline},
+                                                    {"ulnone", Kw::UnderlineNone},
+                                                    {"uld", Kw::UnderlineDotted},
+                                                    {"ulthd", Kw::UnderlineDotted},
+                                                    {"uldash", Kw::UnderlineDashed},
+                                                    {"ulthdash", Kw::UnderlineDashed},
+                                                    {"ulldash", Kw::UnderlineDashed},
+                                                    {"ulwave", Kw::UnderlineWave},
+                                                    {"ulhwave", Kw::UnderlineWave},
+                                                    {"ululdbwave", Kw::UnderlineWave},
+                                                    {"strike", Kw::StrikeOut},
+                                                    {"striked", Kw::StrikeDouble},
+                                                    {"cf", Kw::Foreground},
+                                                    {"cb", Kw::Background},
+                                                    {"highlight", Kw::Background},
+                                                    {"chcbpat", Kw::Background},
+                                                    {"super", Kw::Super},
+                                                    {"sub", Kw::Sub},
+                                                    {"nosupersub", Kw::NoSuperSub},
+                                                    {"v", Kw::Hidden},
+                                                    {"uc", Kw::UnicodeSkip},
+                                                    {"u", Kw::Unicode},
+                                                    {"pard", Kw::ParagraphDefault},
+                                                    {"ql", Kw::AlignLeft},
+                                                    {"qc", Kw::AlignCenter},
+                                                    {"qr", Kw::AlignRight},
+                                                    {"qj", Kw::AlignJustify},
+                                                    {"qd", Kw::AlignJustify},
+                                                    {"li", Kw::LeftIndent},
+                                                    {"ri", Kw::RightIndent},
+                                                    {"fi", Kw::FirstIndent},
+                                                    {"sb", Kw::SpaceBefore},
+                                                    {"sa", Kw::SpaceAfter},
+                                                    {"sl", Kw::LineSpacing},
+                                                    {"slmult", Kw::LineSpacingMultiple},
+                                                    {"intbl", Kw::InTable},
+                                                    {"rtlpar", Kw::RightToLeft},
+                                                    {"ltrpar", Kw::LeftToRight},
+                                                    {"pnlvlblt", Kw::PnBullet},
+                                                    {"pnlvlbody", Kw::PnBody},
+                                                    {"pnlvlcont", Kw::PnContinue},
+                                                    {"pnlvl", Kw::PnLevel},
+                                                    {"pndec", Kw::PnDecimal},
+                                                    {"pnucrm", Kw::PnUpperRoman},
+                                                    {"pnlcrm", Kw::PnLowerRoman},
+                                                    {"pnucltr", Kw::PnUpperLetter},
+                                                    {"pnlcltr", Kw::PnLowerLetter},
+                                                    {"par", Kw::Par},
+                                                    {"sect", Kw::Par},
+                                                    {"page", Kw::Par},
+                                                    {"line", Kw::Line},
+                                                    {"tab", Kw::Tab},
+                                                    {"cell", Kw::Cell},
+                                                    {"nestcell", Kw::Cell},
+                                                    {"row", Kw::Row},
+                                                    {"nestrow", Kw::Row},
+                                                    {"bin", Kw::Binary}};
+        for (const auto& [word, kw] : named)
+            t.emplace(word, Keyword{kw});
+        const std::pair<const char*, char16_t> characters[] = {
+            {"emdash", u'\u2014'},    {"endash", u'\u2013'},  {"emspace", u'\u2003'},
+            {"enspace", u'\u2002'},   {"qmspace", u'\u2005'}, {"bullet", u'\u2022'},
+            {"lquote", u'\u2018'},    {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'},
+            {"rdblquote", u'\u201D'}, {"zwj", u'\u200D'},     {"zwnj", u'\u200C'},
+            {"ltrmark", u'\u200E'},   {"rtlmark", u'\u200F'}, {"zwbo", u'\u200B'}};
+        for (const auto& [word, c] : characters)
+            t.emplace(word, Keyword{Kw::Character, c});
+        return t;
+    }();
+    return table;
+}
+
+struct Group {
+    CharState format;
+    ParaState para;
+    Dest dest = Dest::Body;
+    Dest opened = Dest::Body; // the destination this group started, finished when it closes
+    int unicodeSkip = 1;
+};
+
+struct PendingFont {
+    int id = -1;
+    int codePage = 0;
+    QString name;
+};
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& data) : tokens_(data) {}
+
+    bool run(QString* error);
+    Content& content() { return content_; }
+
+private:
+    Group& top() { return groups_.back(); }
+    void openGroup();
+    void closeGroup();
+    void finish(const Group& closed);
+    void word(const Token& token);
+    void symbol(char c);
+    void startDestination(Kw kw);
+    void characterFormat(Kw kw, const Token& token);
+    void paragraphFormat(Kw kw, int value);
+    void tableWord(Kw kw, const Token& token);
+    void byte(char c);
+    void flushBytes();
+    int codePage() const;
+    void appendText(const QString& text);
+    void appendBody(QString text);
+    void endParagraph();
+    bool skipFallback();
+
+    Tokenizer tokens_;
+    std::vector<Group> groups_;
+    Content content_;
+    bool sawRoot_ = false;
+    bool starred_ = false;
+    int fallbackLeft_ = 0;
+    QByteArray bytes_;
+    int documentCodePage_ = kWesternCodePage;
+    Paragraph paragraph_;
+    int pendingCells_ = 0; // cells ended since the last text, each a tab before the next text
+    PendingFont font_;
+    QColor colour_;
+    bool colourSet_ = false;
+    int listId_ = 0;
+    QList<ListLevel> listLevels_;
+    ListLevel level_;
+    int overrideList_ = 0;
+    int overrideIndex_ = 0;
+    QString collected_; // the text of the destination being read (level text, numbering text, field)
+};
+
+bool Reader::run(QString* error) {
+    for (;;) {
+        const Token token = tokens_.next();
+        if (token.kind == Token::Kind::Error) {
+            if (error)
+                *error = tokens_.error();
+            return false;
+        }
+        if (token.kind == Token::Kind::End)
+            break;
+        if (token.kind != Token::Kind::Byte && token.kind != Token::Kind::HexByte)
+            flushBytes();
+        switch (token.kind) {
+        case Token::Kind::GroupStart:
+            fallbackLeft_ = 0;
+            if (groups_.size() >= static_cast<size_t>(kMaxGroupDepth)) {
+                if (error)
+                    *error = QStringLiteral("groups are nested more than %1 deep").arg(kMaxGroupDepth);
+                return false;
+            }
+            openGroup();
+            break;
+        case Token::Kind::GroupEnd:
+            fallbackLeft_ = 0;
+            closeGroup();
+            break;
+        case Token::Kind::Word:
+            if (!skipFallback() || token.word == "bin")
+                word(token);
+            break;
+        case Token::Kind::Symbol:
+            if (!skipFallback())
+                symbol(token.byte);
+            break;
+        case Token::Kind::HexByte:
+            if (!skipFallback() && !groups_.empty() && top().dest != Dest::Skip)
+                bytes_.append(token.byte);
+            break;
+        case Token::Kind::Byte:
+            if (token.byte != '\r' && token.byte != '\n' && !skipFallback())
+                byte(token.byte);
+            break;
+        default:
+            break;
+        }
+        if (sawRoot_ && groups_.empty())
+            break;
+    }
+    flushBytes();
+    // A file cut short keeps what it holds; the last paragraph needs no closing `\par`.
+    if (!paragraph_.fragments.isEmpty() || content_.paragraphs.isEmpty())
+        endParagraph();
+    return true;
+}
+
+bool Reader::skipFallback() {
+    if (fallbackLeft_ <= 0)
+        return false;
+    --fallbackLeft_;
+    return true;
+}
+
+void Reader::openGroup() {
+    if (groups_.empty()) {
+        groups_.push_back(Group{});
+        return;
+    }
+    Group inner = top();
+    inner.opened = Dest::Body;
+    groups_.push_back(inner);
+    starred_ = false;
+}
+
+void Reader::closeGroup() {
+    if (groups_.empty())
+        return;
+    // The end of the document ends its last paragraph while its properties are still known.
+    if (groups_.size() == 1 && !paragraph_.fragments.isEmpty())
+        endParagraph();
+    const Group closed = groups_.back();
+    groups_.pop_back();
+    starred_ = false;
+    finish(closed);
+}
+
+// Completes what the closed group defined, handing its result to the group around it.
+void Reader::finish(const Group& closed) {
+    switch (closed.opened) {
+    case Dest::FontTable:
+        if (font_.id >= 0 && !font_.name.isEmpty())
+            content_.fonts.insert(font_.id, {font_.name.trimmed(), font_.codePage});
+        font_ = {};
+        break;
+    case Dest::List:
+        content_.lists.insert(listId_, listLevels_);
+        break;
+    case Dest::ListLevel:
+        if (listLevels_.size() < 9)
+            listLevels_.append(level_);
+        break;
+    case Dest::LevelText:
+        level_.text = collected_;
+        break;
+    case Dest::ListOverride:
+        content_.listOverrides.insert(overrideIndex_, overrideList_);
+        break;
+    case Dest::Numbering:
+        if (!groups_.empty()) {
+            top().para.numbered = true;
+            top().para.oldNumbering = closed.para.oldNumbering;
+        }
+        break;
+    case Dest::NumberingBefore:
+    case Dest::NumberingAfter:
+        if (!groups_.empty()) {
+            auto& numbering = top().para.oldNumbering;
+            (closed.opened == Dest::NumberingBefore ? numbering.before : numbering.after) = collected_;
+        }
+        break;
+    case Dest::FieldInstruction: {
+        static const QRegularExpression link(
+            QStringLiteral(R"re(^\s*HYPERLINK\s+(\\l\s+)?(?:"([^"]*)"|(\S+)))re"),
+            QRegularExpression::CaseInsensitiveOption);
+        const auto match = link.match(collected_);
+        if (match.hasMatch() && !groups_.empty()) {
+            const QString target = match.captured(2) + match.captured(3);
+            top().format.href = match.capturedLength(1) > 0 ? QLatin1Char('#') + target : target;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (closed.dest == Dest::FontTable && closed.opened != Dest::FontTable && font_.id >= 0 &&
+        !font_.name.isEmpty()) {
+        content_.fonts.insert(font_.id, {font_.name.trimmed(), font_.codePage});
+        font_ = {};
+    }
+}
+
+void Reader::word(const Token& token) {
+    if (groups_.empty())
+        return;
+    if (!sawRoot_) {
+        if (token.word != "rtf")
+            return;
+        sawRoot_ = true;
+        return;
+    }
+    const auto found = keywords().find(std::string_view(token.word.data(), token.word.size()));
+    const bool starred = std::exchange(starred_, false);
+    if (found == keywords().end()) {
+        if (starred)
+            top().dest = Dest::Skip;
+        return;
+    }
+    const Kw kw = found->second.kw;
+    if (kw == Kw::Binary) {
+        tokens_.skipBinary(token.hasParameter ? token.parameter : 0);
+        return;
+    }
+    if (top().dest == Dest::Skip)
+        return;
+    if (kw <= Kw::FieldResult) {
+        startDestination(kw);
+        return;
+    }
+    const int value = token.hasParameter ? token.parameter : 1;
+    switch (kw) {
+    case Kw::Ansi:
+        documentCodePage_ = kWesternCodePage;
+        return;
+    case Kw::Mac:
+        documentCodePage_ = 10000;
+        return;
+    case Kw::Pc:
+        documentCodePage_ = 437;
+        return;
+    case Kw::Pca:
+        documentCodePage_ = 850;
+        return;
+    case Kw::AnsiCodePage:
+        documentCodePage_ = value;
+        return;
+    case Kw::DefaultFont:
+        content_.defaultFont = value;
+        return;
+    case Kw::Par:
+        if (top().dest == Dest::Body) {
+            if (top().para.inTable && !paragraph_.fragments.isEmpty())
+                appendBody(QStringLiteral(" "));
+            else
+                endParagraph();
+        }
+        return;
+    case Kw::Row:
+        if (top().dest == Dest::Body)
+            endParagraph();
+        return;
+    case Kw::Cell:
+        if (top().dest == Dest::Body)
+            ++pendingCells_;
+        return;
+    case Kw::Line:
+        appendText(QString(QChar::LineSeparator));
+        return;
+    case Kw::Tab:
+        appendText(QStringLiteral("\t"));
+        return;
+    case Kw::Character:
+        appendText(QString(QChar(found->second.character)));
+        return;
+    case Kw::Unicode: {
+        int unit = token.parameter < 0 ? token.parameter + 65536 : token.parameter;
+        if (unit < 0 || unit > 0xFFFF)
+            unit = QChar::ReplacementCharacter;
+        appendText(QString(QChar(static_cast<char16_t>(unit))));
+        fallbackLeft_ = top().unicodeSkip;
+        return;
+    }
+    case Kw::UnicodeSkip:
+        top().unicodeSkip = std::clamp(value, 0, 16);
+        return;
+    default:
+        break;
+    }
+    if (kw >= Kw::ParagraphDefault && kw <= Kw::PnLowerLetter)
+        paragraphFormat(kw, value);
+    else if (kw >= Kw::Plain && kw <= Kw::Hidden)
+        characterFormat(kw, token);
+    else
+        tableWord(kw, token);
+}
+
+void Reader::startDestination(Kw kw) {
+    Group& group = top();
+    const auto open = [&group](Dest dest) { group.dest = group.opened = dest; };
+    switch (kw) {
+    case Kw::SkipDestination:
+        group.dest = Dest::Skip;
+        break;
+    case Kw::FontTable:
+        open(Dest::FontTable);
+        break;
+    case Kw::ColourTable:
+        open(Dest::ColourTable);
+        colour_ = {};
+        colourSet_ = false;
+        break;
+    case Kw::ListTable:
+        open(Dest::ListTable);
+        break;
+    case Kw::List:
+        if (group.dest == Dest::ListTable) {
+            open(Dest::List);
+            listId_ = 0;
+            listLevels_.clear();
+        }
+        break;
+    case Kw::ListLevel:
+        if (group.dest == Dest::List) {
+            open(Dest::ListLevel);
+            level_ = {};
+        }
+        break;
+    case Kw::LevelText:
+        if (group.dest == Dest::ListLevel) {
+            open(Dest::LevelText);
+            collected_.clear();
+        }
+        break;
+    case Kw::ListOverrideTable:
+        open(Dest::ListOverrideTable);
+        break;
+    case Kw::ListOverride:
+        if (group.dest == Dest::ListOverrideTable) {
+            open(Dest::ListOverride);
+            overrideList_ = overrideIndex_ = 0;
+        }
+        break;
+    case Kw::Pn:
+        if (group.dest == Dest::Body) {
+            open(Dest::Numbering);
+            group.para.oldNumbering = {};
+        }
+        break;
+    case Kw::PnTextBefore:
+    case Kw::PnTextAfter:
+        if (group.dest == Dest::Numbering) {
+            open(kw == Kw::PnTextBefore ? Dest::NumberingBefore : Dest::NumberingAfter);
+            collected_.clear();
+        }
+        break;
+    case Kw::FieldInstruction:
+        open(Dest::FieldInstruction);
+        collected_.clear();
+        break;
+    case Kw::Field:
+    case Kw::FieldResult:
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::characterFormat(Kw kw, const Token& token) {
+    CharState& f = top().format;
+    const bool on = !token.hasParameter || token.parameter != 0;
+    const int value = token.hasParameter ? token.parameter : 0;
+    switch (kw) {
+    case Kw::Plain:
+        f = {.href = f.href};
+        break;
+    case Kw::FontSize:
+        f.halfPoints = token.hasParameter ? value : kDefaultHalfPoints;
+        break;
+    case Kw::Bold:
+        f.bold = on;
+        break;
+    case Kw::Italic:
+        f.italic = on;
+        break;
+    case Kw::Underline:
+        f.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::UnderlineNone:
+        f.underline = QTextCharFormat::NoUnderline;
+        break;
+    case Kw::UnderlineDotted:
+        f.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::UnderlineDashed:
+        f.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::UnderlineWave:
+        f.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::StrikeOut:
+    case Kw::StrikeDouble:
+        f.strikeOut = on;
+        break;
+    case Kw::Foreground:
+        f.foreground = value;
+        break;
+    case Kw::Background:
+        f.background = value;
+        break;
+    case Kw::Super:
+        f.verticalAlignment = QTextCharFormat::AlignSuperScript;
+        break;
+    case Kw::Sub:
+        f.verticalAlignment = QTextCharFormat::AlignSubScript;
+        break;
+    case Kw::NoSuperSub:
+        f.verticalAlignment = QTextCharFormat::AlignNormal;
+        break;
+    case Kw::Hidden:
+        f.hidden = on;
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::paragraphFormat(Kw kw, int value) {
+    ParaState& p = top().para;
+    const int twips = std::clamp(value, -kMaxTwips, kMaxTwips);
+    OldNumbering& numbering = p.oldNumbering;
+    switch (kw) {
+    case Kw::ParagraphDefault:
+        p = {};
+        break;
+    case Kw::AlignLeft:
+        p.alignment = {};
+        break;
+    case Kw::AlignCenter:
+        p.alignment = Qt::AlignHCenter;
+        break;
+    case Kw::AlignRight:
+        p.alignment = Qt::AlignRight;
+        break;
+    case Kw::AlignJustify:
+        p.alignment = Qt::AlignJustify;
+        break;
+    case Kw::LeftIndent:
+        p.leftTwips = twips;
+        break;
+    case Kw::RightIndent:
+        p.rightTwips = twips;
+        break;
+    case Kw::FirstIndent:
+        p.firstLineTwips = twips;
+        break;
+    case Kw::SpaceBefore:
+        p.spaceBeforeTwips = std::max(twips, 0);
+        break;
+    case Kw::SpaceAfter:
+        p.spaceAfterTwips = std::max(twips, 0);
+        break;
+    case Kw::LineSpacing:
+        p.lineSpacing = twips;
+        break;
+    case Kw::LineSpacingMultiple:
+        p.lineSpacingMultiple = value != 0;
+        break;
+    case Kw::InTable:
+        p.inTable = true;
+        break;
+    case Kw::RightToLeft:
+        p.rightToLeft = true;
+        break;
+    case Kw::LeftToRight:
+        p.rightToLeft = false;
+        break;
+    case Kw::PnBullet:
+        numbering.style = QTextListFormat::ListDisc;
+        break;
+    case Kw::PnBody:
+        break;
+    case Kw::PnContinue:
+        numbering.continuation = true;
+        break;
+    case Kw::PnLevel:
+        numbering.level = std::clamp(value, 1, 9);
+        break;
+    case Kw::PnDecimal:
+        numbering.style = QTextListFormat::ListDecimal;
+        break;
+    case Kw::PnUpperRoman:
+        numbering.style = QTextListFormat::ListUpperRoman;
+        break;
+    case Kw::PnLowerRoman:
+        numbering.style = QTextListFormat::ListLowerRoman;
+        break;
+    case Kw::PnUpperLetter:
+        numbering.style = QTextListFormat::ListUpperAlpha;
+        break;
+    case Kw::PnLowerLetter:
+        numbering.style = QTextListFormat::ListLowerAlpha;
+        break;
+    default:
+        break;
+    }
+}
+
+// Words whose meaning depends on the table being read: the font, colour and list tables, or the body.
+void Reader::tableWord(Kw kw, const Token& token) {
+    const int value = token.hasParameter ? token.parameter : 0;
+    Group& group = top();
+    switch (kw) {
+    case Kw::Font:
+        if (group.dest == Dest::FontTable) {
+            if (font_.id >= 0 && !font_.name.isEmpty())
+                content_.fonts.insert(font_.id, {font_.name.trimmed(), font_.codePage});
+            font_ = {value, 0, {}};
+        } else {
+            group.format.font = value;
+        }
+        break;
+    case Kw::FontCharset:
+        if (group.dest == Dest::FontTable && font_.codePage == 0)
+            font_.codePage = codePageForCharset(value);
+        break;
+    case Kw::FontCodePage:
+        if (group.dest == Dest::FontTable)
+            font_.codePage = value;
+        break;
+    case Kw::Red:
+    case Kw::Green:
+    case Kw::Blue:
+        if (group.dest == Dest::ColourTable) {
+            const int c = std::clamp(value, 0, 255);
+            if (!colourSet_)
+                colour_ = QColor(0, 0, 0);
+            colourSet_ = true;
+            if (kw == Kw::Red)
+                colour_.setRed(c);
+            else if (kw == Kw::Green)
+                colour_.setGreen(c);
+            else
+                colour_.setBlue(c);
+        }
+        break;
+    case Kw::ListId:
+        if (group.dest == Dest::List)
+            listId_ = value;
+        else if (group.dest == Dest::ListOverride)
+            overrideList_ = value;
+        break;
+    case Kw::LevelNumberFormat:
+        if (group.dest == Dest::ListLevel)
+            level_.numberFormat = value;
+        break;
+    case Kw::ListOverrideIndex:
+        if (group.dest == Dest::ListOverride)
+            overrideIndex_ = value;
+        else if (group.dest == Dest::Body)
+            group.para.listOverride = std::max(value, 0);
+        break;
+    case Kw::ListLevelIndex:
+        group.para.listLevel = std::clamp(value, 0, 8);
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::symbol(char c) {
+    if (groups_.empty())
+        return;
+    switch (c) {
+    case '*':
+        starred_ = true;
+        return;
+    case '\\':
+    case '{':
+    case '}':
+        appendText(QString(QLatin1Char(c)));
+        return;
+    case '~':
+        appendText(QString(QChar(QChar::Nbsp)));
+        return;
+    case '-':
+        appendText(QString(QChar(QChar::SoftHyphen)));
+        return;
+    case '_':
+        appendText(QString(QChar(u'\u2011')));
+        return;
+    case '\t':
+        appendText(QStringLiteral("\t"));
+        return;
+    case '\r':
+    case '\n':
+        if (top().dest == Dest::Body)
+            endParagraph();
+        return;
+    default:
+        return;
+    }
+}
+
+void Reader::byte(char c) {
+    if (groups_.empty() || top().dest == Dest::Skip)
+        return;
+    const Dest dest = top().dest;
+    if (c == ';' && (dest == Dest::FontTable || dest == Dest::ColourTable)) {
+        flushBytes();
+        if (dest == Dest::FontTable) {
+            if (font_.id >= 0 && !font_.name.isEmpty())
+                content_.fonts.insert(font_.id, {font_.name.trimmed(), font_.codePage});
+            font_ = {};
+        } else {
+            content_.colours.append(colourSet_ ? colour_ : QColor());
+            colour_ = {};
+            colourSet_ = false;
+        }
+        return;
+    }
+    bytes_.append(c);
+}
+
+int Reader::codePage() const {
+    if (groups_.empty())
+        return documentCodePage_;
+    if (groups_.back().dest == Dest::FontTable)
+        return font_.codePage != 0 ? font_.codePage : documentCodePage_;
+    const int font = groups_.back().format.font;
+    const auto found = content_.fonts.constFind(font < 0 ? content_.defaultFont : font);
+    return found != content_.fonts.cend() && found->codePage != 0 ? found->codePage : documentCodePage_;
+}
+
+void Reader::flushBytes() {
+    if (bytes_.isEmpty())
+        return;
+    const QString text = decodeBytes(bytes_, codePage());
+    bytes_.clear();
+    appendText(text);
+}
+
+void Reader::appendText(const QString& text) {
+    if (groups_.empty())
+        return;
+    flushBytes();
+    switch (top().dest) {
+    case Dest::Body:
+        appendBody(text);
+        break;
+    case Dest::FontTable:
+        font_.name += text;
+        break;
+    case Dest::LevelText:
+    case Dest::NumberingBefore:
+    case Dest::NumberingAfter:
+    case Dest::FieldInstruction:
+        if (collected_.size() < 4096)
+            collected_ += text;
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::appendBody(QString text) {
+    const CharState& format = top().format;
+    if (format.hidden)
+        return;
+    // Characters that would split the block or stand for frames and objects are not text here.
+    text.removeIf([](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t') || c == u'\uFDD0' || c == u'\uFDD1' || c == u'\uFFFC';
+    });
+    text.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+    if (text.isEmpty())
+        return;
+    text.prepend(QString(std::exchange(pendingCells_, 0), QLatin1Char('\t')));
+    if (!paragraph_.fragments.isEmpty() && paragraph_.fragments.back().format == format)
+        paragraph_.fragments.back().text += text;
+    else
+        paragraph_.fragments.append({format, text});
+}
+
+void Reader::endParagraph() {
+    if (!groups_.empty()) {
+        paragraph_.format = top().para;
+        paragraph_.mark = top().format;
+    }
+    content_.paragraphs.append(std::move(paragraph_));
+    paragraph_ = {};
+    pendingCells_ = 0;
+}
+
+} // namespace
+
+bool looksLikeRtf(const QByteArray& data) {
+    QByteArrayView view(data);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    return view.trimmed().startsWith("{\\rtf");
+}
+
+bool read(const QByteArray& data, QTextDocument& document, QString* error) {
+    if (data.size() > kMaxFileSize) {
+        if (error)
+            *error = QStringLiteral("the file is larger than %1 MB").arg(kMaxFileSize / (1024 * 1024));
+        return false;
+    }
+    if (!looksLikeRtf(data)) {
+        if (error)
+            *error = QStringLiteral("the file does not start with an RTF header");
+        return false;
+    }
+    Reader reader(data);
+    if (!reader.run(error))
+        return false;
+    fill(document, reader.content());
+    return true;
+}
+
+} // namespace Rtf

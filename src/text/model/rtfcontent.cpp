@@ -90,6 +90,8 @@ public:
     Filler(QTextDocument& document, const Content& content) : content_(content), cursor_(&document) {}
 
     void run() {
+        // One edit block: the document reports one change instead of one per paragraph.
+        cursor_.beginEditBlock();
         bool first = true;
         for (const Paragraph& paragraph : content_.paragraphs) {
             const auto list = listFormat(paragraph.format);
@@ -107,6 +109,7 @@ public:
             for (const Fragment& fragment : paragraph.fragments)
                 cursor_.insertText(fragment.text, charFormat(fragment.format));
         }
+        cursor_.endEditBlock();
     }
 
 private:

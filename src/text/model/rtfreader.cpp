@@ -2,6 +2,7 @@
 
 #include "text/model/rtfcodepages.h"
 #include "text/model/rtfcontent.h"
+#include "text/model/rtfkeywords.h"
 #include "text/model/rtftokenizer.h"
 
 #include <QRegularExpression>
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace Rtf {
@@ -35,287 +35,6 @@ enum class Dest {
     NumberingAfter,
     FieldInstruction,
 };
-
-enum class Kw {
-    // destinations
-    SkipDestination,
-    FontTable,
-    ColourTable,
-    ListTable,
-    List,
-    ListLevel,
-    LevelText,
-    ListOverrideTable,
-    ListOverride,
-    Pn,
-    PnTextBefore,
-    PnTextAfter,
-    Field,
-    FieldInstruction,
-    FieldResult,
-    // header and tables
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCodePage,
-    DefaultFont,
-    Font,
-    FontCharset,
-    FontCodePage,
-    Red,
-    Green,
-    Blue,
-    ListId,
-    LevelNumberFormat,
-    ListOverrideIndex,
-    ListLevelIndex,
-    // character formats
-    Plain,
-    FontSize,
-    Bold,
-    Italic,
-    Underline,
-    UnderlineNone,
-    UnderlineDotted,
-    UnderlineDashed,
-    UnderlineWave,
-    StrikeOut,
-    StrikeDouble,
-    Foreground,
-    Background,
-    Super,
-    Sub,
-    NoSuperSub,
-    Hidden,
-    UnicodeSkip,
-    Unicode,
-    // paragraph formats
-    ParagraphDefault,
-    AlignLeft,
-    AlignCenter,
-    AlignRight,
-    AlignJustify,
-    LeftIndent,
-    RightIndent,
-    FirstIndent,
-    SpaceBefore,
-    SpaceAfter,
-    LineSpacing,
-    LineSpacingMultiple,
-    InTable,
-    RightToLeft,
-    LeftToRight,
-    // old numbering
-    PnBullet,
-    PnBody,
-    PnContinue,
-    PnLevel,
-    PnDecimal,
-    PnUpperRoman,
-    PnLowerRoman,
-    PnUpperLetter,
-    PnLowerLetter,
-    // text
-    Par,
-    Line,
-    Tab,
-    Cell,
-    Row,
-    Binary,
-    Character,
-};
-
-struct Keyword {
-    Kw kw;
-    char16_t character = 0; // for Kw::Character
-};
-
-const std::unordered_map<std::string_view, Keyword>& keywords() {
-    static const std::unordered_map<std::string_view, Keyword> table = [] {
-        std::unordered_map<std::string_view, Keyword> t;
-        for (const char* word : {"info",
-                                 "stylesheet",
-                                 "pict",
-                                 "object",
-                                 "header",
-                                 "headerl",
-                                 "headerr",
-                                 "headerf",
-                                 "footer",
-                                 "footerl",
-                                 "footerr",
-                                 "footerf",
-                                 "footnote",
-                                 "annotation",
-                                 "xe",
-                                 "tc",
-                                 "txe",
-                                 "rxe",
-                                 "shp",
-                                 "shpinst",
-                                 "shprslt",
-                                 "shppict",
-                                 "nonshppict",
-                                 "do",
-                                 "template",
-                                 "private",
-                                 "nonesttables",
-                                 "themedata",
-                                 "colorschememapping",
-                                 "latentstyles",
-                                 "datastore",
-                                 "xmlnstbl",
-                                 "listtext",
-                                 "pntext",
-                                 "revtbl",
-                                 "rsidtbl",
-                                 "generator",
-                                 "filetbl",
-                                 "falt",
-                                 "panose",
-                                 "listname",
-                                 "levelnumbers",
-                                 "lfolevel",
-                                 "pnseclvl",
-                                 "upr",
-                                 "ud",
-                                 "bkmkstart",
-                                 "bkmkend",
-                                 "ftnsep",
-                                 "ftnsepc",
-                                 "ftncn",
-                                 "aftnsep",
-                                 "aftnsepc",
-                                 "aftncn",
-                                 "fname",
-                                 "userprops",
-                                 "docvar",
-                                 "pgdsctbl",
-                                 "mmathPr",
-                                 "objdata",
-                                 "result",
-                                 "listpicture",
-                                 "atnid",
-                                 "atnauthor",
-                                 "atndate",
-                                 "atnref",
-                                 "atrfstart",
-                                 "atrfend",
-                                 "background",
-                                 "fontemb",
-                                 "fontfile",
-                                 "wgrffmtfilter"})
-            t.emplace(word, Keyword{Kw::SkipDestination});
-        const std::pair<const char*, Kw> named[] = {{"fonttbl", Kw::FontTable},
-                                                    {"colortbl", Kw::ColourTable},
-                                                    {"listtable", Kw::ListTable},
-                                                    {"list", Kw::List},
-                                                    {"listlevel", Kw::ListLevel},
-                                                    {"leveltext", Kw::LevelText},
-                                                    {"listoverridetable", Kw::ListOverrideTable},
-                                                    {"listoverride", Kw::ListOverride},
-                                                    {"pn", Kw::Pn},
-                                                    {"pntxtb", Kw::PnTextBefore},
-                                                    {"pntxta", Kw::PnTextAfter},
-                                                    {"field", Kw::Field},
-                                                    {"fldinst", Kw::FieldInstruction},
-                                                    {"fldrslt", Kw::FieldResult},
-                                                    {"ansi", Kw::Ansi},
-                                                    {"mac", Kw::Mac},
-                                                    {"pc", Kw::Pc},
-                                                    {"pca", Kw::Pca},
-                                                    {"ansicpg", Kw::AnsiCodePage},
-                                                    {"deff", Kw::DefaultFont},
-                                                    {"f", Kw::Font},
-                                                    {"fcharset", Kw::FontCharset},
-                                                    {"cpg", Kw::FontCodePage},
-                                                    {"red", Kw::Red},
-                                                    {"green", Kw::Green},
-                                                    {"blue", Kw::Blue},
-                                                    {"listid", Kw::ListId},
-                                                    {"levelnfc", Kw::LevelNumberFormat},
-                                                    {"levelnfcn", Kw::LevelNumberFormat},
-                                                    {"ls", Kw::ListOverrideIndex},
-                                                    {"ilvl", Kw::ListLevelIndex},
-                                                    {"plain", Kw::Plain},
-                                                    {"fs", Kw::FontSize},
-                                                    {"b", Kw::Bold},
-                                                    {"i", Kw::Italic},
-                                                    {"ul", Kw::Underline},
-                                                    {"uldb", Kw::Underline},
-                                                    {"ulth", Kw::Underline},
-                                                    {"ulw", Kw::Underline},
-                                                    {"ulnone", Kw::UnderlineNone},
-                                                    {"uld", Kw::UnderlineDotted},
-                                                    {"ulthd", Kw::UnderlineDotted},
-                                                    {"uldash", Kw::UnderlineDashed},
-                                                    {"ulthdash", Kw::UnderlineDashed},
-                                                    {"ulldash", Kw::UnderlineDashed},
-                                                    {"ulwave", Kw::UnderlineWave},
-                                                    {"ulhwave", Kw::UnderlineWave},
-                                                    {"ululdbwave", Kw::UnderlineWave},
-                                                    {"strike", Kw::StrikeOut},
-                                                    {"striked", Kw::StrikeDouble},
-                                                    {"cf", Kw::Foreground},
-                                                    {"cb", Kw::Background},
-                                                    {"highlight", Kw::Background},
-                                                    {"chcbpat", Kw::Background},
-                                                    {"super", Kw::Super},
-                                                    {"sub", Kw::Sub},
-                                                    {"nosupersub", Kw::NoSuperSub},
-                                                    {"v", Kw::Hidden},
-                                                    {"uc", Kw::UnicodeSkip},
-                                                    {"u", Kw::Unicode},
-                                                    {"pard", Kw::ParagraphDefault},
-                                                    {"ql", Kw::AlignLeft},
-                                                    {"qc", Kw::AlignCenter},
-                                                    {"qr", Kw::AlignRight},
-                                                    {"qj", Kw::AlignJustify},
-                                                    {"qd", Kw::AlignJustify},
-                                                    {"li", Kw::LeftIndent},
-                                                    {"ri", Kw::RightIndent},
-                                                    {"fi", Kw::FirstIndent},
-                                                    {"sb", Kw::SpaceBefore},
-                                                    {"sa", Kw::SpaceAfter},
-                                                    {"sl", Kw::LineSpacing},
-                                                    {"slmult", Kw::LineSpacingMultiple},
-                                                    {"intbl", Kw::InTable},
-                                                    {"rtlpar", Kw::RightToLeft},
-                                                    {"ltrpar", Kw::LeftToRight},
-                                                    {"pnlvlblt", Kw::PnBullet},
-                                                    {"pnlvlbody", Kw::PnBody},
-                                                    {"pnlvlcont", Kw::PnContinue},
-                                                    {"pnlvl", Kw::PnLevel},
-                                                    {"pndec", Kw::PnDecimal},
-                                                    {"pnucrm", Kw::PnUpperRoman},
-                                                    {"pnlcrm", Kw::PnLowerRoman},
-                                                    {"pnucltr", Kw::PnUpperLetter},
-                                                    {"pnlcltr", Kw::PnLowerLetter},
-                                                    {"par", Kw::Par},
-                                                    {"sect", Kw::Par},
-                                                    {"page", Kw::Par},
-                                                    {"line", Kw::Line},
-                                                    {"tab", Kw::Tab},
-                                                    {"cell", Kw::Cell},
-                                                    {"nestcell", Kw::Cell},
-                                                    {"row", Kw::Row},
-                                                    {"nestrow", Kw::Row},
-                                                    {"bin", Kw::Binary}};
-        for (const auto& [word, kw] : named)
-            t.emplace(word, Keyword{kw});
-        const std::pair<const char*, char16_t> characters[] = {
-            {"emdash", u'\u2014'},    {"endash", u'\u2013'},  {"emspace", u'\u2003'},
-            {"enspace", u'\u2002'},   {"qmspace", u'\u2005'}, {"bullet", u'\u2022'},
-            {"lquote", u'\u2018'},    {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'},
-            {"rdblquote", u'\u201D'}, {"zwj", u'\u200D'},     {"zwnj", u'\u200C'},
-            {"ltrmark", u'\u200E'},   {"rtlmark", u'\u200F'}, {"zwbo", u'\u200B'}};
-        for (const auto& [word, c] : characters)
-            t.emplace(word, Keyword{Kw::Character, c});
-        return t;
-    }();
-    return table;
-}
 
 struct Group {
     CharState format;
@@ -527,14 +246,14 @@ void Reader::word(const Token& token) {
         sawRoot_ = true;
         return;
     }
-    const auto found = keywords().find(std::string_view(token.word.data(), token.word.size()));
+    const Keyword* found = findKeyword(std::string_view(token.word.data(), token.word.size()));
     const bool starred = std::exchange(starred_, false);
-    if (found == keywords().end()) {
+    if (!found) {
         if (starred)
             top().dest = Dest::Skip;
         return;
     }
-    const Kw kw = found->second.kw;
+    const Kw kw = found->kw;
     if (kw == Kw::Binary) {
         tokens_.skipBinary(token.hasParameter ? token.parameter : 0);
         return;
@@ -588,7 +307,7 @@ void Reader::word(const Token& token) {
         appendText(QStringLiteral("\t"));
         return;
     case Kw::Character:
-        appendText(QString(QChar(found->second.character)));
+        appendText(QString(QChar(found->character)));
         return;
     case Kw::Unicode: {
         int unit = token.parameter < 0 ? token.parameter + 65536 : token.parameter;

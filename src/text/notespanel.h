@@ -2,8 +2,82 @@
 
 #include "ui/panel.h"
 
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+
+// The notes: a scratch pad kept in `Notes.txt` in the program folder, plain text on disk, with a find
+// box, highlight and link marks shown only on screen, and "/=" bookmarks. Besides "Save!", the notes
+// are written about two seconds after typing stops and at exit, so a killed program loses at most
+// those seconds; `NotesBak.txt` is written only by "Backup".
 class NotesPanel final : public Panel {
     Q_OBJECT
 public:
     explicit NotesPanel(Workbench& workbench, QWidget* parent = nullptr);
+
+    // Showing the panel reloads the notes from `Notes.txt` when it exists.
+    void chosen() override;
+    // Writes typed text still waiting for its automatic save.
+    void shutDown() override;
+    void rowsFollowFonts() override;
+
+    // "Save!": asks "Save notes?" and writes the document to `Notes.txt`.
+    void save();
+    // "Backup": asks "Backup?", reloads the notes from `Notes.txt` and copies them to `NotesBak.txt`.
+    void backup();
+    void find();
+    void highlight();
+    void findLinks();
+    void jumpToBookmark(int index);
+    void showHelp();
+
+    QTextEdit* editor();
+    QLineEdit* findBox();
+    QComboBox* bookmarkBox();
+    QMenu* contextMenu();
+
+    // How long after the last change the notes are written by themselves.
+    static constexpr int kAutosaveDelayMs = 2000;
+
+Q_SIGNALS:
+    // "Go to URL (with this program)" and "Find on Internet": hand-overs to the web browser.
+    void openInBrowserRequested(const QString& address);
+    void webSearchRequested(const QString& text);
+
+protected:
+    void build() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildBar(QWidget* bar);
+    void buildContextMenu();
+    void showContextMenu(const QPoint& viewportPos);
+    // Replaces the document with the notes file's text and rebuilds the bookmarks.
+    void showText(const QString& text);
+    void rebuildBookmarks();
+    void openSelectionWithDesktop();
+    void handOverSelection(void (NotesPanel::*signal)(const QString&));
+    // Writes the document now when it differs from the file; quiet unless the write fails.
+    void autosave();
+    void flushAutosave();
+    QString notesPath() const;
+
+    QTextEdit* editor_ = nullptr;
+    QLineEdit* findBox_ = nullptr;
+    QComboBox* bookmarks_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QAction* openHere_ = nullptr;
+    QAction* searchHere_ = nullptr;
+    QTimer* autosaveTimer_ = nullptr;
+    // The text as it is in `Notes.txt` (after the last load or save): autosave writes only a change.
+    QString savedText_;
+    // Why the last load failed (not for a missing file): automatic saves then leave the file alone.
+    QString unreadable_;
+    bool autosaveFailureShown_ = false;
+    bool showingFile_ = false;
 };

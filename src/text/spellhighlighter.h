@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSyntaxHighlighter>
+
+#include <optional>
+
+class QTextEdit;
+class QTimer;
+
+// Underlines misspelled words of a text box with a red wave while the user types. Only the blocks on
+// screen (and a few around them) are checked, when Qt formats them or when they scroll into view, so
+// a document of many megabytes costs no more than the screenful that shows.
+class SpellHighlighter final : public QSyntaxHighlighter {
+    Q_OBJECT
+public:
+    explicit SpellHighlighter(QTextEdit* edit);
+
+    struct Misspelling {
+        int start = 0; // in the document
+        QString word;
+        QString language;
+    };
+    // The misspelled word at or just before `position` of the document, if there is one.
+    std::optional<Misspelling> misspellingAt(int position);
+
+    // The language Latin-script words of this document are checked in ("en", "es"), once known.
+    QString latinLanguage() const { return latinLanguage_; }
+
+protected:
+    void highlightBlock(const QString& text) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void scheduleVisiblePass();
+    // Checks the blocks on screen that were not checked under the current dictionaries and language.
+    void checkVisibleBlocks();
+    void guessLatinLanguage();
+    QString languageOf(bool cyrillic) const;
+
+    QTextEdit* edit_;
+    QTimer* passTimer_;
+    // A block's state is the generation it was checked in; a new language or dictionary starts a new one.
+    int generation_ = 1;
+    int firstChecked_ = 0;
+    int lastChecked_ = -1;
+    QString latinLanguage_;
+    bool latinSettled_ = false;
+};

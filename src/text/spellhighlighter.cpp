@@ -3,6 +3,7 @@
 #include "text/model/spellwords.h"
 #include "text/spellservice.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -15,11 +16,15 @@ namespace {
 constexpr int kUnchecked = 0;
 // Blocks just outside the screen are checked too, so a small scroll shows its marks at once.
 constexpr int kMarginBlocks = 20;
+// More lines than any screen shows.
+constexpr int kMaxScreenBlocks = 400;
 // A paragraph this long is laid out slowly enough already; it is not checked.
 constexpr int kMaxCheckedBlock = 50'000;
 // The start of the document the Latin-script language is guessed from.
 constexpr int kLanguageSampleChars = 64 * 1024;
 constexpr int kLanguageSampleWords = 300;
+// Scrolling settles before the blocks that came into view are checked.
+constexpr int kPassDelayMs = 50;
 // An edit this large (a load, a paste) may change the document's language.
 constexpr int kLargeChange = 2000;
 
@@ -30,7 +35,7 @@ const QString kRussian = QStringLiteral("ru");
 SpellHighlighter::SpellHighlighter(QTextEdit* edit)
     : QSyntaxHighlighter(edit), edit_(edit), passTimer_(new QTimer(this)) {
     passTimer_->setSingleShot(true);
-    passTimer_->setInterval(0);
+    passTimer_->setInterval(kPassDelayMs);
     connect(passTimer_, &QTimer::timeout, this, &SpellHighlighter::checkVisibleBlocks);
     connect(&SpellService::instance(), &SpellService::ready, this, [this] {
         ++generation_;
@@ -43,6 +48,8 @@ SpellHighlighter::SpellHighlighter(QTextEdit* edit)
             latinSettled_ = false;
         scheduleVisiblePass();
     });
+    connect(edit_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &SpellHighlighter::scheduleVisiblePass);
     edit_->viewport()->installEventFilter(this);
 }
 
@@ -64,17 +71,18 @@ void SpellHighlighter::guessLatinLanguage() {
     SpellService& service = SpellService::instance();
     QStringList latin = service.languages();
     latin.removeAll(kRussian);
-    QTextCursor sample(document());
-    sample.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    if (sample.position() > kLanguageSampleChars)
-        sample.setPosition(kLanguageSampleChars, QTextCursor::KeepAnchor);
+    // Read block by block: a text cursor moved far would make the layout reach there first.
+    QString sample;
+    for (QTextBlock block = document()->begin(); block.isValid() && sample.size() < kLanguageSampleChars;
+         block = block.next())
+        sample += block.text() + u'\n';
     const SpellWords::LanguageGuess guess = SpellWords::latinLanguage(
-        sample.selectedText(), latin,
+        sample, latin,
         [&service](const QString& word, const QString& language) {
             return service.isCorrect(word, language);
         },
         kLanguageSampleWords);
-    latinSettled_ = guess.sampled >= kLanguageSampleWords || sample.position() >= kLanguageSampleChars;
+    latinSettled_ = guess.sampled >= kLanguageSampleWords || sample.size() >= kLanguageSampleChars;
     if (guess.language != latinLanguage_) {
         latinLanguage_ = guess.language;
         ++generation_;
@@ -91,16 +99,47 @@ void SpellHighlighter::checkVisibleBlocks() {
     if (!latinSettled_)
         guessLatinLanguage();
     const QWidget* viewport = edit_->viewport();
-    const int first = edit_->cursorForPosition(QPoint(0, 0)).blockNumber();
-    const int last =
+    const int top = edit_->cursorForPosition(QPoint(0, 0)).blockNumber();
+    const int bottom =
         edit_->cursorForPosition(QPoint(viewport->width() - 1, viewport->height() - 1)).blockNumber();
-    firstChecked_ = qMax(0, first - kMarginBlocks);
-    lastChecked_ = last + kMarginBlocks;
+    // While a long document is still being laid out the two can disagree; the pass runs again as the
+    // layout grows.
+    firstChecked_ = qMax(0, qMin(top, bottom) - kMarginBlocks);
+    lastChecked_ = qMin(qMax(top, bottom), qMin(top, bottom) + kMaxScreenBlocks) + kMarginBlocks;
+    // Every layout change of a long document costs a pass over its layout, so the blocks that came into
+    // view get their marks together and the layout hears of them once.
+    int from = -1;
+    int to = -1;
     for (QTextBlock block = document()->findBlockByNumber(firstChecked_);
          block.isValid() && block.blockNumber() <= lastChecked_; block = block.next()) {
-        if (block.userState() != generation_)
-            rehighlightBlock(block);
+        if (block.userState() == generation_)
+            continue;
+        const QString text = block.text();
+        block.layout()->setFormats(text.size() > kMaxCheckedBlock ? QList<QTextLayout::FormatRange>()
+                                                                  : misspelledRanges(text));
+        block.setUserState(generation_);
+        if (from < 0)
+            from = block.position();
+        to = block.position() + block.length();
     }
+    if (from >= 0)
+        document()->markContentsDirty(from, to - from);
+}
+
+QList<QTextLayout::FormatRange> SpellHighlighter::misspelledRanges(const QString& text) {
+    SpellService& service = SpellService::instance();
+    if (latinLanguage_.isEmpty())
+        guessLatinLanguage();
+    QTextCharFormat misspelled;
+    misspelled.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    misspelled.setUnderlineColor(Qt::red);
+    QList<QTextLayout::FormatRange> out;
+    for (const SpellWords::Word& w : SpellWords::words(text)) {
+        if (!service.isCorrect(text.mid(w.start, w.length),
+                               languageOf(w.script == SpellWords::Script::Cyrillic)))
+            out.append({int(w.start), int(w.length), misspelled});
+    }
+    return out;
 }
 
 void SpellHighlighter::highlightBlock(const QString& text) {
@@ -118,16 +157,8 @@ void SpellHighlighter::highlightBlock(const QString& text) {
         setCurrentBlockState(kUnchecked);
         return;
     }
-    if (latinLanguage_.isEmpty())
-        guessLatinLanguage();
-    QTextCharFormat misspelled;
-    misspelled.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-    misspelled.setUnderlineColor(Qt::red);
-    for (const SpellWords::Word& w : SpellWords::words(text)) {
-        const QString word = text.mid(w.start, w.length);
-        if (!service.isCorrect(word, languageOf(w.script == SpellWords::Script::Cyrillic)))
-            setFormat(int(w.start), int(w.length), misspelled);
-    }
+    for (const QTextLayout::FormatRange& r : misspelledRanges(text))
+        setFormat(r.start, r.length, r.format);
     setCurrentBlockState(generation_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSyntaxHighlighter>
+#include <QTextLayout>
 
 #include <optional>
 
@@ -35,6 +36,8 @@ private:
     // Checks the blocks on screen that were not checked under the current dictionaries and language.
     void checkVisibleBlocks();
     void guessLatinLanguage();
+    // The misspelled words of one block's text, as formats for its layout.
+    QList<QTextLayout::FormatRange> misspelledRanges(const QString& text);
     QString languageOf(bool cyrillic) const;
 
     QTextEdit* edit_;

@@ -218,7 +218,7 @@ void NotesPanel::chosen() {
     ensureBuilt();
     // Typed text reaches the file first, so the reload brings it back instead of dropping it.
     flushAutosave();
-    const NotesFile::ReadResult r = NotesFile::read(notesPath());
+    const TextFile::ReadResult r = NotesFile::read(notesPath());
     if (r.missing) {
         unreadable_.clear();
         return;
@@ -275,7 +275,7 @@ void NotesPanel::backup() {
     flushAutosave();
     if (!QFileInfo::exists(notesPath()))
         return;
-    const NotesFile::ReadResult r = NotesFile::read(notesPath());
+    const TextFile::ReadResult r = NotesFile::read(notesPath());
     if (!r.ok()) {
         Dialogs::error(this, QStringLiteral("Could not read %1: %2").arg(notesPath(), r.error));
         return;
@@ -421,9 +421,4 @@ QLineEdit* NotesPanel::findBox() {
 QComboBox* NotesPanel::bookmarkBox() {
     ensureBuilt();
     return bookmarks_;
-}
-
-QMenu* NotesPanel::contextMenu() {
-    ensureBuilt();
-    return menu_;
 }

@@ -39,7 +39,6 @@ public:
     QTextEdit* editor();
     QLineEdit* findBox();
     QComboBox* bookmarkBox();
-    QMenu* contextMenu();
 
     // How long after the last change the notes are written by themselves.
     static constexpr int kAutosaveDelayMs = 2000;

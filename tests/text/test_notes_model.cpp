@@ -130,7 +130,7 @@ void TestNotesModel::notesFileRoundTrip() {
     file.close();
     QCOMPARE(NotesFile::read(path).text, QStringLiteral("x\nyЖ"));
 
-    const NotesFile::ReadResult missing = NotesFile::read(dir.filePath("absent.txt"));
+    const TextFile::ReadResult missing = NotesFile::read(dir.filePath("absent.txt"));
     QVERIFY(missing.missing);
     QVERIFY(!missing.ok());
 }

@@ -1,7 +1,5 @@
 #include "text/model/notesfile.h"
 
-#include "core/textfile.h"
-
 #include <QDir>
 
 namespace NotesFile {
@@ -14,11 +12,11 @@ QString backupPath(const QString& programFolder) {
     return QDir(programFolder).filePath(QStringLiteral("NotesBak.txt"));
 }
 
-ReadResult read(const QString& path) {
-    const TextFile::ReadResult r = TextFile::read(path);
-    if (!r.ok())
-        return {QString(), r.error, r.missing};
-    return {TextFile::splitLines(r.text).join(u'\n'), QString()};
+TextFile::ReadResult read(const QString& path) {
+    TextFile::ReadResult r = TextFile::read(path);
+    if (r.ok())
+        r.text = TextFile::splitLines(r.text).join(u'\n');
+    return r;
 }
 
 bool write(const QString& path, const QString& text, QString* error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/textfile.h"
+
 #include <QString>
 
 // `Notes.txt` and its backup `NotesBak.txt` in the program folder: UTF-16LE with BOM and CR LF on disk,
@@ -9,13 +11,7 @@ namespace NotesFile {
 QString notesPath(const QString& programFolder);
 QString backupPath(const QString& programFolder);
 
-struct ReadResult {
-    QString text;
-    QString error; // empty on success
-    bool missing = false;
-    bool ok() const { return error.isEmpty(); }
-};
-ReadResult read(const QString& path);
+TextFile::ReadResult read(const QString& path);
 
 // Atomic; on failure the old file stays and *error says why.
 bool write(const QString& path, const QString& text, QString* error);

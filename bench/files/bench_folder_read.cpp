@@ -19,11 +19,13 @@ int main(int argc, char** argv) {
         runQuiet(QStringLiteral("ls"), {QStringLiteral("-f"), dir.path()});
     });
     QStringList names;
-    const double all = bestOf(runs, [&] { FolderReader::files(dir.path(), FileMask(), {}, names); });
-    const double masked =
-        bestOf(runs, [&] { FolderReader::files(dir.path(), FileMask(QStringLiteral("*.mp3")), {}, names); });
+    const double all =
+        bestOf(runs, [&] { FolderReader::files(QFile::encodeName(dir.path()), FileMask(), {}, names); });
+    const double masked = bestOf(runs, [&] {
+        FolderReader::files(QFile::encodeName(dir.path()), FileMask(QStringLiteral("*.mp3")), {}, names);
+    });
     FileListModel model;
-    model.setFolder(dir.path());
+    model.setFolder(QFile::encodeName(dir.path()));
     const double withModel = bestOf(runs, [&] { model.rereadNow(); });
     std::printf("folder of %d files\n", count);
     std::printf("  ls -f                      %8.1f ms\n", ls);

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     const double ours = bestOf(runs, [&] {
         hits = 0;
         SearchListing::searchRecursive(
-            dir.path(), QStringLiteral("*text*.*"), dir.path(),
+            QFile::encodeName(dir.path()), QStringLiteral("*text*.*"), QFile::encodeName(dir.path()),
             [&hits](QList<SearchListing::Item>&& batch) { hits += int(batch.size()); });
     });
     std::printf("tree of %d entries, %d hits\n", made, hits);

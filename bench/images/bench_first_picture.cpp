@@ -39,7 +39,7 @@ public:
 // Best of several showings of the folder's picture, in milliseconds.
 double showTime(const QString& folder) {
     FileListModel model;
-    model.setFolder(folder);
+    model.setFolder(QFile::encodeName(folder));
     model.rereadNow();
     FileListView view(&model);
     FileListCursor cursor(&model, &view, nullptr);

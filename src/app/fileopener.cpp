@@ -128,7 +128,7 @@ void FileOpener::handleDrop(QDropEvent* event) {
         return;
     // On the file list: copied or moved into its folder, as "We copy files" / "We move files" says.
     if (list->isVisible() && list->rect().contains(at))
-        files_.dropFiles(rawPaths, files_.currentFolder(), false, true);
+        files_.dropFiles(rawPaths, files_.currentRawFolder(), false, true);
     else
         drop(paths);
 }

@@ -8,6 +8,7 @@
 #include "files/filelistview.h"
 #include "files/folderlist.h"
 #include "files/model/filelistmodel.h"
+#include "files/model/rawpath.h"
 #include "files/model/sizetext.h"
 #include "files/searchwindow.h"
 #include "platform/desktopapps.h"
@@ -41,11 +42,6 @@ QString longTimeFormat(const QLocale& locale) {
     QString format = locale.timeFormat(QLocale::LongFormat);
     format.remove(QLatin1Char('t'));
     return format.trimmed();
-}
-
-qint64 sizeOf(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink() ? info.size() : -1;
 }
 
 } // namespace
@@ -90,7 +86,8 @@ void FilePanel::applySettings(const MainSettings& s) {
 }
 
 void FilePanel::storeSettings(MainSettings& s) const {
-    s.directory1 = folder_;
+    // The setting is text: a folder whose name is not valid text would come back as another path.
+    s.directory1 = RawPath::text(RawPath::nearestTextPath(folder_));
     // A panel that was never laid out has no real splitter sizes yet: keep the value read at start.
     s.directory1Height =
         splitter_->isVisible() ? splitter_->sizes().value(0, directory1Height_) : directory1Height_;
@@ -211,8 +208,12 @@ void FilePanel::onSelectionChanged() {
     announceCurrentFile();
 }
 
-QString FilePanel::pathOf(const QString& name) const {
-    return folder_.endsWith(QLatin1Char('/')) ? folder_ + name : folder_ + QLatin1Char('/') + name;
+QByteArray FilePanel::pathOf(const QString& name) const {
+    return RawPath::child(folder_, RawPath::fromText(name));
+}
+
+QString FilePanel::currentFolder() const {
+    return RawPath::text(folder_);
 }
 
 QString FilePanel::currentFile() const {
@@ -277,7 +278,7 @@ void FilePanel::updateCountLine(bool withSize) {
     }
     qint64 total = 0;
     for (int row : rows)
-        total += sizeOf(model_->path(row));
+        total += RawPath::info(model_->rawPath(row)).size;
     countLine_->setText(SizeText::countLine(files, int(rows.size()), total));
 }
 
@@ -307,12 +308,12 @@ void FilePanel::onCurrentChanged() {
 void FilePanel::onHoverFile(int row) {
     if (noHint_)
         return;
-    const QFileInfo info(model_->path(row));
-    if (!info.exists())
+    const RawPath::Info info = RawPath::info(model_->rawPath(row));
+    if (!info.exists)
         return; // vanished meanwhile
     const QLocale locale;
-    const QDateTime changed = info.lastModified();
-    workbench_.setStatusLine(SizeText::format(info.size()) + QStringLiteral("   ") + info.fileName() +
+    const QDateTime& changed = info.modified;
+    workbench_.setStatusLine(SizeText::format(info.size) + QStringLiteral("   ") + model_->name(row) +
                              QStringLiteral("   (last change: ") +
                              locale.toString(changed.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                              changed.time().toString(longTimeFormat(locale)) + QLatin1Char(')'));
@@ -349,5 +350,5 @@ void FilePanel::onFolderKey(int key, Qt::KeyboardModifiers mods) {
     else if (ctrl && key == Qt::Key_F)
         folderSearch_->setFocus();
     else if (key == Qt::Key_Plus)
-        Q_EMIT addFolderToPlaylistRequested(folderList_->highlightedPath());
+        Q_EMIT addFolderToPlaylistRequested(RawPath::text(folderList_->highlightedPath()));
 }

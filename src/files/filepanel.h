@@ -48,9 +48,13 @@ public:
     void setSearchWindow(SearchWindow* window);
 
     // What the panel offers to other panels.
-    const QString& currentFolder() const { return folder_; }
+    // The current folder as text, and as its real bytes on disk (a name that is not valid text shows
+    // with replacement characters, so only the bytes find it again).
+    QString currentFolder() const;
+    const QByteArray& currentRawFolder() const { return folder_; }
     // Makes `path` the current folder; false (and nothing changes) when it cannot be opened.
     bool openFolder(const QString& path);
+    bool openRawFolder(const QByteArray& path);
     QString currentFile() const;
     QStringList selectedNames() const;
     QStringList selectedPaths() const;
@@ -81,7 +85,7 @@ public:
     void renameFolder();
     void createFolder();
     void deleteFolder();
-    void dropFiles(const QList<QByteArray>& paths, const QString& target, bool fromSearch, bool hitEntry);
+    void dropFiles(const QList<QByteArray>& paths, const QByteArray& target, bool fromSearch, bool hitEntry);
     bool moveMode() const { return moveMode_; }
     void setMoveMode(bool move);
 
@@ -121,7 +125,7 @@ private:
     void buildLayout();
     void buildMenus();
     void connectSignals();
-    void showFolder(const QString& folder);
+    void showFolder();
     void rereadFiles(std::function<void()> then = {});
     void updateCountLine(bool withSize);
     void onSelectionClicked();
@@ -132,7 +136,7 @@ private:
     void onFileKey(int key, Qt::KeyboardModifiers mods);
     void onFolderKey(int key, Qt::KeyboardModifiers mods);
     void folderSearchChanged(const QString& text);
-    void quickLook(const QString& folder, const QPoint& globalPos);
+    void quickLook(const QByteArray& folder, const QPoint& globalPos);
     void listRootInSearch(const QPoint& globalPos);
     void widen(bool wide);
     void showFileMenu(const QPoint& globalPos);
@@ -140,13 +144,13 @@ private:
     void showProperties(const QString& path);
     void openWith(const QString& path);
     QString chooseFolder(const QString& start);
-    QString pathOf(const QString& name) const;
+    QByteArray pathOf(const QString& name) const;
 
     Workbench& workbench_;
     QPointer<SearchWindow> search_;
-    QString folder_;
+    QByteArray folder_;
     BackHistory history_;
-    QString quickLookFolder_;
+    QByteArray quickLookFolder_;
     QString copyMoveTarget_;
     bool moveMode_ = false;
     bool hidden_ = false;

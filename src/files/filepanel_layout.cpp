@@ -219,7 +219,7 @@ void FilePanel::connectSignals() {
         openFolder(root);
     });
     connect(gauge_, &FreeSpaceGauge::clicked, this, &FilePanel::listRootInSearch);
-    connect(folderList_, &FolderList::folderOpened, this, &FilePanel::openFolder);
+    connect(folderList_, &FolderList::folderOpened, this, &FilePanel::openRawFolder);
     connect(folderList_, &FolderList::quickLookRequested, this, &FilePanel::quickLook);
     connect(folderList_, &FolderList::hovered, this, [this](const QString& path) {
         if (!noHint_)

@@ -5,6 +5,7 @@
 #include "files/folderlist.h"
 #include "files/model/deletequestion.h"
 #include "files/model/filelistmodel.h"
+#include "files/model/rawpath.h"
 #include "files/propertiesdialog.h"
 #include "files/searchwindow.h"
 #include "ui/dialogs.h"
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -119,7 +122,7 @@ void FilePanel::buildMenus() {
     folderMenu_->setObjectName(QStringLiteral("PopupMenu2"));
     folderMenu_->addAction(QStringLiteral("Open in IE"), this, [this] {
         if (!folder_.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folderList_->highlightedPath()));
+            QDesktopServices::openUrl(RawPath::toUrl(folderList_->highlightedPath()));
     });
     folderMenu_->addAction(QStringLiteral("Enter address"), this, [this] {
         QString address;
@@ -133,11 +136,12 @@ void FilePanel::buildMenus() {
     folderMenu_->addAction(QStringLiteral("Delete directory (Del)"), this, &FilePanel::deleteFolder);
     folderMenu_->addAction(QStringLiteral("Create directory"), this, &FilePanel::createFolder);
     folderMenu_->addSeparator();
-    folderMenu_->addAction(QStringLiteral("Add directory to playlist (+)"), this,
-                           [this] { Q_EMIT addFolderToPlaylistRequested(folderList_->highlightedPath()); });
+    folderMenu_->addAction(QStringLiteral("Add directory to playlist (+)"), this, [this] {
+        Q_EMIT addFolderToPlaylistRequested(RawPath::text(folderList_->highlightedPath()));
+    });
     QAction* viewImages =
         folderMenu_->addAction(QStringLiteral("View all images in directory"), this, [this] {
-            Q_EMIT viewImagesInFolderRequested(folderList_->highlightedPath());
+            Q_EMIT viewImagesInFolderRequested(RawPath::text(folderList_->highlightedPath()));
         });
     // The image viewer's collection takes a folder only once it is wired.
     connect(folderMenu_, &QMenu::aboutToShow, this, [this, viewImages] {
@@ -146,7 +150,7 @@ void FilePanel::buildMenus() {
     });
     folderMenu_->addSeparator();
     folderMenu_->addAction(QStringLiteral("Properties"), this,
-                           [this] { showProperties(folderList_->highlightedPath()); });
+                           [this] { showProperties(RawPath::text(folderList_->highlightedPath())); });
 }
 
 void FilePanel::showFileMenu(const QPoint& globalPos) {
@@ -215,36 +219,43 @@ void FilePanel::renameCurrentFile() {
             this, QStringLiteral("Could not rename %1.\n%2").arg(FileOperations::displayPath(file), problem));
         return;
     }
-    FileOperationRunner::run(this, {{FileOperations::Kind::Rename, file, QFile::encodeName(pathOf(text))}});
+    FileOperationRunner::run(this, {{FileOperations::Kind::Rename, file, pathOf(text)}});
     refresh();
 }
 
 void FilePanel::renameFolder() {
-    const QString old = folderList_->highlightedPath();
+    const QByteArray old = folderList_->highlightedPath();
     if (old.isEmpty())
         return;
-    QString result = QDir::toNativeSeparators(old);
+    const QString oldText = QDir::toNativeSeparators(RawPath::text(old));
+    QString result = oldText;
     if (!Dialogs::input(this, QStringLiteral("Rename directory"), QStringLiteral("Enter new name:"), result))
         return;
     result = QDir::cleanPath(QDir::fromNativeSeparators(result));
-    if (result.isEmpty() || QDir::cleanPath(result) == QDir::cleanPath(old))
+    if (result.isEmpty() || result == QDir::cleanPath(QDir::fromNativeSeparators(oldText)))
         return;
-    // A bare name stays beside the old folder.
+    // A bare name, or a path into the same folder, stays beside the old folder with its real bytes.
+    const QByteArray parent = RawPath::parent(old);
+    const QFileInfo typed(result);
+    QByteArray target = RawPath::fromText(result);
     if (QDir::isRelativePath(result))
-        result = QFileInfo(old).absolutePath() + QLatin1Char('/') + result;
-    const QList<FileOperations::Result> done = FileOperationRunner::run(
-        this, {{FileOperations::Kind::Rename, QFile::encodeName(old), QFile::encodeName(result)}});
+        target = RawPath::child(parent, target);
+    else if (typed.path() == RawPath::text(parent))
+        target = RawPath::child(parent, RawPath::fromText(typed.fileName()));
+    const QList<FileOperations::Result> done =
+        FileOperationRunner::run(this, {{FileOperations::Kind::Rename, old, target}});
     if (!done.isEmpty() && done.first().ok) {
-        if (old == folder_ || folder_.startsWith(old + QLatin1Char('/')))
+        if (old == folder_ || folder_.startsWith(old + '/'))
             folder_.clear(); // the current folder is gone under its old name
-        openFolder(QFile::decodeName(done.first().target));
+        openRawFolder(done.first().target);
     }
     folderList_->showFolder(folder_, hidden_);
 }
 
 void FilePanel::createFolder() {
     QString name;
-    Dialogs::input(this, QStringLiteral("New directory"), QDir::toNativeSeparators(pathOf(QString())), name);
+    Dialogs::input(this, QStringLiteral("New directory"),
+                   QDir::toNativeSeparators(RawPath::text(pathOf(QString()))), name);
     if (name.isEmpty()) {
         Dialogs::information(this, QStringLiteral("Enter directory name"));
         return;
@@ -254,36 +265,34 @@ void FilePanel::createFolder() {
                                  QLatin1Char('\n') + problem);
         return;
     }
-    const QString path = pathOf(name);
-    if (QDir().mkdir(path))
-        Dialogs::information(
-            this,
-            QStringLiteral("Directory\n%1\nwas successfully created!").arg(QDir::toNativeSeparators(path)));
+    const QByteArray path = pathOf(name);
+    if (::mkdir(path.constData(), 0777) == 0)
+        Dialogs::information(this, QStringLiteral("Directory\n%1\nwas successfully created!")
+                                       .arg(QDir::toNativeSeparators(RawPath::text(path))));
     else
         Dialogs::error(this, QStringLiteral("Error. For some reasons cant create directory") + name);
     folderList_->showFolder(folder_, hidden_);
 }
 
 void FilePanel::deleteFolder() {
-    const QString target = folderList_->highlightedPath();
-    if (target.isEmpty() || target == QLatin1String("/"))
+    const QByteArray target = folderList_->highlightedPath();
+    if (target.isEmpty() || target == "/")
         return;
     if (!Dialogs::confirm(this, QStringLiteral("Move this folder and everything in it to the trash?\n") +
-                                    QDir::toNativeSeparators(target)))
+                                    QDir::toNativeSeparators(RawPath::text(target))))
         return;
     // Leave the folder first so that it is not in use.
-    if (folder_ == target || folder_.startsWith(target + QLatin1Char('/')))
-        openFolder(QFileInfo(target).absolutePath());
-    FileOperationRunner::deleteToTrash(this, {QFile::encodeName(target)});
+    if (folder_ == target || folder_.startsWith(target + '/'))
+        openRawFolder(RawPath::parent(target));
+    FileOperationRunner::deleteToTrash(this, {target});
     folderList_->showFolder(folder_, hidden_);
 }
 
-void FilePanel::dropFiles(const QList<QByteArray>& paths, const QString& target, bool fromSearch,
+void FilePanel::dropFiles(const QList<QByteArray>& paths, const QByteArray& target, bool fromSearch,
                           bool hitEntry) {
     if (hitEntry && !target.isEmpty() && !paths.isEmpty())
-        FileOperationRunner::intoFolder(this,
-                                        moveMode_ ? FileOperations::Kind::Move : FileOperations::Kind::Copy,
-                                        paths, QFile::encodeName(target));
+        FileOperationRunner::intoFolder(
+            this, moveMode_ ? FileOperations::Kind::Move : FileOperations::Kind::Copy, paths, target);
     refresh();
     if (fromSearch && search_)
         search_->refresh();

@@ -4,6 +4,7 @@
 #include "files/filepanel.h"
 #include "files/folderlist.h"
 #include "files/model/filelistmodel.h"
+#include "files/model/rawpath.h"
 #include "files/searchwindow.h"
 #include "platform/desktopapps.h"
 
@@ -26,31 +27,35 @@ constexpr int kSearchWidth = 750;
 } // namespace
 
 bool FilePanel::openFolder(const QString& path) {
+    return openRawFolder(RawPath::fromText(path));
+}
+
+bool FilePanel::openRawFolder(const QByteArray& path) {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(path);
-    const QString clean = QDir::cleanPath(info.absoluteFilePath());
+    const QByteArray clean = RawPath::clean(path);
     if (clean == folder_)
         return true;
-    if (!info.isDir() || !QDir(clean).isReadable())
+    if (!RawPath::isReadableFolder(clean))
         return false;
-    const QString oldRoot = DriveBox::rootOf(folder_);
+    const QString oldRoot = DriveBox::rootOf(currentFolder());
     folder_ = clean;
     history_.record(clean);
-    const QString root = DriveBox::rootOf(clean);
+    const QString text = currentFolder();
+    const QString root = DriveBox::rootOf(text);
     if (root != oldRoot || gauge_->toolTip().isEmpty()) {
-        driveBox_->showVolumeOf(clean);
+        driveBox_->showVolumeOf(text);
         gauge_->showVolume(root);
     }
-    showFolder(clean);
+    showFolder();
     return true;
 }
 
-void FilePanel::showFolder(const QString& folder) {
-    folderList_->showFolder(folder, hidden_);
-    model_->setFolder(folder);
+void FilePanel::showFolder() {
+    folderList_->showFolder(folder_, hidden_);
+    model_->setFolder(folder_);
     rereadFiles();
-    Q_EMIT folderShown(folder);
+    Q_EMIT folderShown(currentFolder());
 }
 
 void FilePanel::refresh() {
@@ -66,21 +71,18 @@ void FilePanel::refresh() {
 }
 
 void FilePanel::goUp() {
-    if (folder_.isEmpty())
-        return;
-    QDir dir(folder_);
-    const QString oldName = dir.dirName();
-    if (!dir.cdUp())
+    if (folder_.isEmpty() || folder_ == "/")
         return; // at the root nothing is selected
-    if (openFolder(dir.absolutePath()))
+    const QString oldName = RawPath::text(RawPath::fileName(folder_));
+    if (openRawFolder(RawPath::parent(folder_)))
         folderList_->highlightContaining(oldName);
 }
 
 void FilePanel::goBack() {
-    const QString target = history_.back();
+    const QByteArray target = history_.back();
     if (target.isEmpty())
         return;
-    openFolder(target);
+    openRawFolder(target);
     history_.afterBack();
 }
 
@@ -125,7 +127,7 @@ void FilePanel::folderSearchChanged(const QString& text) {
     }
 }
 
-void FilePanel::quickLook(const QString& folder, const QPoint& globalPos) {
+void FilePanel::quickLook(const QByteArray& folder, const QPoint& globalPos) {
     if (!search_ || folder == quickLookFolder_)
         return;
     quickLookFolder_ = folder;
@@ -167,7 +169,7 @@ void FilePanel::setSearchWindow(SearchWindow* search) {
     search_ = search;
     if (!search)
         return;
-    connect(search, &SearchWindow::openInFilePanel, this, &FilePanel::openFolder);
+    connect(search, &SearchWindow::openInFilePanel, this, &FilePanel::openRawFolder);
     connect(search, &SearchWindow::trashRequested, this, &FilePanel::openTrash);
     connect(search, &SearchWindow::addToPlaylistRequested, this, &FilePanel::addToPlaylistRequested);
     connect(search, &SearchWindow::addFolderToPlaylistRequested, this,

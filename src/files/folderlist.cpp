@@ -5,7 +5,6 @@
 #include "files/model/rawpath.h"
 
 #include <QAbstractItemView>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -29,24 +28,32 @@ FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
     hint_ = new DragHintWindow(this);
     // Double click or Enter opens, whatever the style says about single-click activation.
     connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { Q_EMIT folderOpened(item->data(kPathRole).toString()); });
+            [this](QListWidgetItem* item) { Q_EMIT folderOpened(item->data(kPathRole).toByteArray()); });
 }
 
-void FolderList::showFolder(const QString& folder, bool hidden) {
+namespace {
+
+// One line per entry, whatever the name holds.
+QString oneLine(QString name) {
+    return name.replace(QLatin1Char('\n'), QChar(0x21B5));
+}
+
+} // namespace
+
+void FolderList::showFolder(const QByteArray& folder, bool hidden) {
     folder_ = folder;
     clear();
     const QIcon closed(QStringLiteral(":/files/folder.svg"));
-    QStringList chain;
-    QDir dir(folder);
-    chain.prepend(dir.absolutePath());
-    while (dir.cdUp())
-        chain.prepend(dir.absolutePath());
+    QList<QByteArray> chain{folder};
+    while (chain.first() != "/" && !chain.first().isEmpty())
+        chain.prepend(RawPath::parent(chain.first()));
     int depth = 0;
-    for (const QString& path : chain) {
-        const QString name = path == QLatin1String("/") ? QStringLiteral("/") : QFileInfo(path).fileName();
+    for (const QByteArray& path : chain) {
+        const QString name =
+            path == "/" ? QStringLiteral("/") : oneLine(RawPath::text(RawPath::fileName(path)));
         auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + name, this);
         item->setData(kPathRole, path);
-        item->setToolTip(path);
+        item->setToolTip(RawPath::text(path));
         ++depth;
     }
     if (QListWidgetItem* current = item(count() - 1)) {
@@ -55,29 +62,29 @@ void FolderList::showFolder(const QString& folder, bool hidden) {
         current->setFont(bold);
     }
     QStringList subfolders;
-    FolderReader::folders(folder, hidden, subfolders);
+    QList<QByteArray> raw;
+    FolderReader::folders(folder, hidden, subfolders, &raw);
     const QString prefix(depth * 2, QLatin1Char(' '));
-    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    for (const QString& name : subfolders) {
-        QString shown = name;
-        shown.replace(QLatin1Char('\n'), QChar(0x21B5)); // one line per entry
-        auto* item = new QListWidgetItem(closed, prefix + shown, this);
-        item->setData(kPathRole, base + name);
+    for (qsizetype i = 0; i < subfolders.size(); ++i) {
+        auto* item = new QListWidgetItem(closed, prefix + oneLine(subfolders.at(i)), this);
+        item->setData(
+            kPathRole,
+            RawPath::child(folder, raw.at(i).isEmpty() ? RawPath::fromText(subfolders.at(i)) : raw.at(i)));
     }
     setCurrentRow(int(chain.size()) - 1, QItemSelectionModel::NoUpdate);
     updateColumns();
 }
 
-QString FolderList::pathAt(int row) const {
+QByteArray FolderList::pathAt(int row) const {
     const QListWidgetItem* it = item(row);
-    return it ? it->data(kPathRole).toString() : QString();
+    return it ? it->data(kPathRole).toByteArray() : QByteArray();
 }
 
-QString FolderList::highlightedPath() const {
+QByteArray FolderList::highlightedPath() const {
     const QList<QListWidgetItem*> sel = selectedItems();
     if (!sel.isEmpty())
-        return sel.first()->data(kPathRole).toString();
-    return currentItem() ? currentItem()->data(kPathRole).toString() : folder_;
+        return sel.first()->data(kPathRole).toByteArray();
+    return currentItem() ? currentItem()->data(kPathRole).toByteArray() : folder_;
 }
 
 void FolderList::highlightContaining(const QString& name) {
@@ -123,16 +130,16 @@ void FolderList::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     QListWidgetItem* it = itemAt(pos);
     if (it && event->button() == Qt::LeftButton && pos.x() > viewport()->width() - kQuickLookZone)
-        Q_EMIT quickLookRequested(it->data(kPathRole).toString(), event->globalPosition().toPoint());
+        Q_EMIT quickLookRequested(it->data(kPathRole).toByteArray(), event->globalPosition().toPoint());
 }
 
 void FolderList::mouseMoveEvent(QMouseEvent* event) {
     QListWidget::mouseMoveEvent(event);
     if (const QListWidgetItem* it = itemAt(event->position().toPoint())) {
-        const QString path = it->data(kPathRole).toString();
+        const QByteArray path = it->data(kPathRole).toByteArray();
         if (path != lastHover_) {
             lastHover_ = path;
-            Q_EMIT hovered(path);
+            Q_EMIT hovered(RawPath::text(path));
         }
     }
 }
@@ -142,7 +149,7 @@ void FolderList::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (const QListWidgetItem* it = currentItem())
-            Q_EMIT folderOpened(it->data(kPathRole).toString());
+            Q_EMIT folderOpened(it->data(kPathRole).toByteArray());
         return;
     case Qt::Key_Delete:
     case Qt::Key_F2:
@@ -176,7 +183,7 @@ QStringList FolderList::mimeTypes() const {
 QMimeData* FolderList::mimeData(const QList<QListWidgetItem*>& items) const {
     QList<QUrl> urls;
     for (const QListWidgetItem* it : items)
-        urls.append(QUrl::fromLocalFile(it->data(kPathRole).toString()));
+        urls.append(RawPath::toUrl(it->data(kPathRole).toByteArray()));
     auto* data = new QMimeData;
     data->setUrls(urls);
     return data;
@@ -226,7 +233,7 @@ void FolderList::dragMoveEvent(QDragMoveEvent* event) {
     }
     const QString text = hintFirstLine(event->mimeData()) + QLatin1Char('\n') +
                          (moveMode_ ? tr("move to") : tr("copy to")) + QLatin1Char('\n') +
-                         it->data(kPathRole).toString();
+                         RawPath::text(it->data(kPathRole).toByteArray());
     QWidget* anchor = hintAnchor_ ? hintAnchor_ : this;
     hint_->showText(text, anchor->mapToGlobal(QPoint(1, 1)));
 }
@@ -250,5 +257,6 @@ void FolderList::dropEvent(QDropEvent* event) {
     const bool fromSearch = dragSource(event->mimeData()).startsWith(QLatin1String("search:"));
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    Q_EMIT filesDropped(paths, it ? it->data(kPathRole).toString() : QString(), fromSearch, it != nullptr);
+    Q_EMIT filesDropped(paths, it ? it->data(kPathRole).toByteArray() : QByteArray(), fromSearch,
+                        it != nullptr);
 }

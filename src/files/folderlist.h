@@ -11,11 +11,12 @@ class FolderList final : public QListWidget {
 public:
     explicit FolderList(QWidget* parent = nullptr);
 
-    void showFolder(const QString& folder, bool hidden);
-    const QString& folder() const { return folder_; }
+    // Paths here are the folders' real bytes on disk.
+    void showFolder(const QByteArray& folder, bool hidden);
+    const QByteArray& folder() const { return folder_; }
     // The full path of the highlighted entry (not necessarily the current folder).
-    QString highlightedPath() const;
-    QString pathAt(int row) const;
+    QByteArray highlightedPath() const;
+    QByteArray pathAt(int row) const;
     // Highlights (without opening) the first entry below the top whose text contains `name`.
     void highlightContaining(const QString& name);
     void setRowHeight(int height);
@@ -24,11 +25,12 @@ public:
     void setMoveMode(bool move) { moveMode_ = move; }
 
 Q_SIGNALS:
-    void folderOpened(const QString& path);
-    void quickLookRequested(const QString& path, const QPoint& globalPos);
-    void hovered(const QString& path);
+    void folderOpened(const QByteArray& path);
+    void quickLookRequested(const QByteArray& path, const QPoint& globalPos);
+    void hovered(const QString& pathText);
     // Files dropped on the entry `target`; `fromSearch` when they came from the Search window's list.
-    void filesDropped(const QList<QByteArray>& paths, const QString& target, bool fromSearch, bool hitEntry);
+    void filesDropped(const QList<QByteArray>& paths, const QByteArray& target, bool fromSearch,
+                      bool hitEntry);
     void keyCommand(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
@@ -48,10 +50,10 @@ private:
     bool acceptsSource(const QMimeData* data) const;
     QString hintFirstLine(const QMimeData* data) const;
 
-    QString folder_;
+    QByteArray folder_;
     int rowHeight_ = 20;
     QWidget* hintAnchor_ = nullptr;
     DragHintWindow* hint_ = nullptr;
     bool moveMode_ = false;
-    QString lastHover_;
+    QByteArray lastHover_;
 };

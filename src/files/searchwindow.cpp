@@ -4,6 +4,7 @@
 #include "files/drivebox.h"
 #include "files/fileoperationrunner.h"
 #include "files/filepanel.h"
+#include "files/model/rawpath.h"
 #include "files/model/searchlistmodel.h"
 #include "files/propertiesdialog.h"
 #include "ui/dialogs.h"
@@ -32,11 +33,6 @@ constexpr int kDateColumn = 140;
 
 QToolButton* button(QWidget* parent, const char* name, const QString& icon, const QString& hint) {
     return makeToolButton(parent, name, QIcon(icon), hint, 28);
-}
-
-QString parentOf(const QString& path) {
-    QDir dir(path);
-    return dir.cdUp() ? dir.absolutePath() : path;
 }
 
 } // namespace
@@ -217,13 +213,21 @@ void SearchWindow::applyListStyle(bool gridLines) {
                   : QString()));
 }
 
-void SearchWindow::setPath(const QString& path) {
+void SearchWindow::setPath(const QByteArray& path) {
     path_ = path;
     model_->setBase(path);
-    pathLabel_->setText(QDir::toNativeSeparators(path));
+    pathLabel_->setText(QDir::toNativeSeparators(RawPath::text(path)));
+}
+
+void SearchWindow::setPath(const QString& path) {
+    setPath(RawPath::fromText(path));
 }
 
 void SearchWindow::listFolder(const QString& folder, const QString& pattern, std::function<void()> then) {
+    listFolder(RawPath::fromText(folder), pattern, std::move(then));
+}
+
+void SearchWindow::listFolder(const QByteArray& folder, const QString& pattern, std::function<void()> then) {
     model_->listFolder(folder, pattern, [this, then = std::move(then)](const SearchListing::Counts& counts) {
         countLabel_->setText(SearchListing::countText(counts));
         if (then)
@@ -232,10 +236,10 @@ void SearchWindow::listFolder(const QString& folder, const QString& pattern, std
     });
     setPath(folder);
     countLabel_->setText(QStringLiteral("Items:"));
-    driveBox_->showVolumeOf(folder);
+    driveBox_->showVolumeOf(RawPath::text(folder));
 }
 
-void SearchWindow::searchRecursive(const QString& folder, const QString& pattern) {
+void SearchWindow::searchRecursive(const QByteArray& folder, const QString& pattern) {
     model_->searchRecursive(folder, pattern, [this](int found, bool finished) {
         countLabel_->setText(QStringLiteral("Found: %1").arg(found));
         if (finished)
@@ -266,8 +270,8 @@ void SearchWindow::refresh() {
 }
 
 void SearchWindow::up() {
-    const QString oldName = QFileInfo(path_).fileName().toLower();
-    listFolder(parentOf(path_), QStringLiteral("*.*"), [this, oldName] {
+    const QString oldName = RawPath::text(RawPath::fileName(path_)).toLower();
+    listFolder(RawPath::parent(path_), QStringLiteral("*.*"), [this, oldName] {
         if (oldName.isEmpty())
             return;
         for (int row = 0; row < model_->rowCount(); ++row) {
@@ -281,19 +285,22 @@ void SearchWindow::up() {
     });
 }
 
-QString SearchWindow::pathAtLabelX(int x, int labelWidth) const {
-    const QString label = path_;
+QByteArray SearchWindow::pathAtLabelX(int x, int labelWidth) const {
+    const QString label = RawPath::text(path_);
     const qsizetype n = label.size();
     if (n == 0 || labelWidth <= 0)
         return path_;
     qsizetype p = qsizetype(x) * n / labelWidth + 1;
     p = qBound<qsizetype>(1, p, n);
     const qsizetype slash = label.indexOf(QLatin1Char('/'), p - 1);
-    p = slash < 0 ? n : slash + 1;
-    QString result = label.left(p);
-    if (result.size() > 1 && result.endsWith(QLatin1Char('/')))
-        result.chop(1);
-    return result;
+    if (slash <= 0)
+        return slash == 0 ? QByteArray("/") : path_;
+    // The label is the text of the path: the same slashes cut the real bytes.
+    const qsizetype slashes = label.left(slash).count(QLatin1Char('/'));
+    qsizetype cut = -1;
+    for (qsizetype i = 0; i <= slashes && (i == 0 || cut >= 0); ++i)
+        cut = path_.indexOf('/', cut + 1);
+    return cut < 0 ? path_ : path_.left(cut);
 }
 
 int SearchWindow::pathLabelWidth() const {
@@ -326,9 +333,9 @@ void SearchWindow::resizeEvent(QResizeEvent* event) {
 bool SearchWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == pathLabel_ && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        const QString target = pathAtLabelX(int(mouse->position().x()), pathLabel_->width());
+        const QByteArray target = pathAtLabelX(int(mouse->position().x()), pathLabel_->width());
         if (mouse->button() == Qt::RightButton) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+            QDesktopServices::openUrl(RawPath::toUrl(target));
         } else {
             setPath(target);
             go();

@@ -19,19 +19,22 @@ class SearchWindow final : public QWidget {
 public:
     explicit SearchWindow(QWidget* parent = nullptr);
 
+    // Folders are their real bytes on disk; the text forms are for paths the user typed or chose.
     // Clears the list, sets the path label and lists `folder`'s entries matching `pattern` on a worker
     // thread; `then` runs once they are in (not when a newer listing replaced this one).
+    void listFolder(const QByteArray& folder, const QString& pattern, std::function<void()> then = {});
     void listFolder(const QString& folder, const QString& pattern, std::function<void()> then = {});
     // Clears the list and searches `folder` and everything below it; hits stream in.
-    void searchRecursive(const QString& folder, const QString& pattern);
+    void searchRecursive(const QByteArray& folder, const QString& pattern);
 
     void go();
     void refresh();
     void up();
     // Navigates to the part of the path label under x (as a click there would).
-    QString pathAtLabelX(int x, int labelWidth) const;
+    QByteArray pathAtLabelX(int x, int labelWidth) const;
+    void setPath(const QByteArray& path);
     void setPath(const QString& path);
-    const QString& path() const { return path_; }
+    const QByteArray& path() const { return path_; }
     QString countText() const;
     int pathLabelWidth() const;
     void showAt(const QPoint& topLeft, int width);
@@ -51,7 +54,7 @@ public:
     void find(bool next);
 
 Q_SIGNALS:
-    void openInFilePanel(const QString& folder);
+    void openInFilePanel(const QByteArray& folder);
     void addToPlaylistRequested(const QStringList& paths);
     void addFolderToPlaylistRequested(const QString& folder);
     void openFileRequested(const QString& path);
@@ -73,7 +76,7 @@ private:
     void updateColumns();
     void applyListStyle(bool gridLines);
 
-    QString path_;
+    QByteArray path_;
     DriveBox* driveBox_ = nullptr;
     QLabel* countLabel_ = nullptr;
     QLineEdit* findBox_ = nullptr;

@@ -2,6 +2,7 @@
 #include "files/fileoperationrunner.h"
 #include "files/filepanel.h"
 #include "files/model/deletequestion.h"
+#include "files/model/rawpath.h"
 #include "files/model/searchlistmodel.h"
 #include "files/searchwindow.h"
 #include "ui/dialogs.h"
@@ -14,6 +15,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 QList<int> SearchWindow::markedRows() const {
     QList<int> rows;
@@ -70,7 +73,7 @@ void SearchWindow::copyOrMoveMarked(bool move) {
 }
 
 void SearchWindow::createFolder() {
-    if (QDir().mkdir(path_ + QStringLiteral("/New Folder")))
+    if (::mkdir(RawPath::child(path_, "New Folder").constData(), 0777) == 0)
         refresh();
 }
 
@@ -87,7 +90,7 @@ void SearchWindow::renameCurrent() {
         return;
     }
     FileOperationRunner::run(
-        this, {{FileOperations::Kind::Rename, source, QFile::encodeName(path_ + QLatin1Char('/') + text)}});
+        this, {{FileOperations::Kind::Rename, source, RawPath::child(path_, RawPath::fromText(text))}});
     refresh();
 }
 
@@ -136,14 +139,7 @@ void SearchWindow::openItem(int row) {
         return;
     const QString path = model_->itemPath(row);
     if (model_->item(row).folder) {
-        // The path label is text: a folder whose name is not valid text cannot be listed through it.
-        if (QFile::encodeName(path) != model_->rawItemPath(row)) {
-            Dialogs::error(this,
-                           QStringLiteral("The folder %1 cannot be opened here: its name is not valid text.")
-                               .arg(QDir::toNativeSeparators(path)));
-            return;
-        }
-        setPath(path);
+        setPath(model_->rawItemPath(row));
         go();
     } else if (wButton_->isChecked()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));

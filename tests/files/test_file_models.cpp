@@ -149,17 +149,17 @@ void TestFileModels::backHistory() {
     for (const QString& step : script) {
         if (step.startsWith(QLatin1Char('+'))) {
             current = step.mid(1);
-            h.record(current);
+            h.record(current.toUtf8());
             continue;
         }
-        const QString target = h.back();
+        const QString target = QString::fromUtf8(h.back());
         if (target.isEmpty()) {
             seen << QStringLiteral("-");
             continue;
         }
         if (target != current) { // opening the current folder changes nothing
             current = target;
-            h.record(target);
+            h.record(target.toUtf8());
         }
         h.afterBack();
         seen << target;
@@ -170,15 +170,15 @@ void TestFileModels::backHistory() {
 void TestFileModels::backHistoryLimit() {
     BackHistory h;
     for (int i = 0; i < 999; ++i)
-        h.record(QString::number(i));
+        h.record(QByteArray::number(i));
     QCOMPARE(h.entries().size(), 999);
-    h.record(QStringLiteral("x")); // the 1000th empties it
+    h.record("x"); // the 1000th empties it
     QVERIFY(h.entries().isEmpty());
     QVERIFY(h.back().isEmpty());
-    h.record(QStringLiteral("a"));
+    h.record("a");
     QVERIFY(h.back().isEmpty());
-    h.record(QStringLiteral("b"));
-    QCOMPARE(h.back(), QStringLiteral("a"));
+    h.record("b");
+    QCOMPARE(h.back(), QByteArray("a"));
 }
 
 namespace {
@@ -199,21 +199,21 @@ void TestFileModels::folderReader() {
     ::close(::open((QFile::encodeName(d) + "/bad\xff.txt").constData(), O_CREAT | O_WRONLY, 0644));
     QStringList names;
     QList<QByteArray> raw;
-    QVERIFY(FolderReader::files(d, FileMask(), {}, names, nullptr, &raw));
+    QVERIFY(FolderReader::files(QFile::encodeName(d), FileMask(), {}, names, nullptr, &raw));
     QCOMPARE(names,
              (QStringList{"A.mp3", "b.txt", QStringLiteral("bad\uFFFD.txt"), "c", "name with space.txt"}));
     QCOMPARE(raw, (QList<QByteArray>{{}, {}, "bad\xff.txt", {}, {}}));
     FileListModel model;
-    model.setFolder(d);
+    model.setFolder(QFile::encodeName(d));
     model.rereadNow();
     QCOMPARE(model.rawPath(2), QFile::encodeName(d) + "/bad\xff.txt");
     QCOMPARE(model.rawPath(1), QFile::encodeName(d) + "/b.txt");
     QCOMPARE(RawPath::fromUrl(RawPath::toUrl(model.rawPath(2))), model.rawPath(2));
-    QVERIFY(FolderReader::files(d, FileMask(QStringLiteral("*.")), {true}, names));
+    QVERIFY(FolderReader::files(QFile::encodeName(d), FileMask(QStringLiteral("*.")), {true}, names));
     QCOMPARE(names, (QStringList{".hidden", "c"}));
-    QVERIFY(FolderReader::folders(d, false, names));
+    QVERIFY(FolderReader::folders(QFile::encodeName(d), false, names));
     QCOMPARE(names, QStringList{"sub"});
-    QVERIFY(!FolderReader::files(d + QStringLiteral("/missing"), FileMask(), {}, names));
+    QVERIFY(!FolderReader::files(QFile::encodeName(d) + "/missing", FileMask(), {}, names));
     ::unlink((QFile::encodeName(d) + "/bad\xff.txt").constData());
 }
 
@@ -225,7 +225,8 @@ void TestFileModels::listFolder() {
     touch(d + QStringLiteral("/b.txt"));
     touch(d + QStringLiteral("/A.txt"), 1536);
     QList<SearchListing::Item> items;
-    const SearchListing::Counts c = SearchListing::listFolder(d, QStringLiteral("*.*"), items);
+    const SearchListing::Counts c =
+        SearchListing::listFolder(QFile::encodeName(d), QStringLiteral("*.*"), items);
     QCOMPARE(SearchListing::countText(c), QStringLiteral("Files: 2   Folders: 3   Total: 5"));
     // Folders first, each group sorted by name as the file list sorts (letter case ignored).
     QStringList captions;
@@ -237,10 +238,11 @@ void TestFileModels::listFolder() {
 
     QTemporaryDir empty;
     items.clear();
-    QCOMPARE(SearchListing::countText(SearchListing::listFolder(empty.path(), QStringLiteral("*.*"), items)),
+    QCOMPARE(SearchListing::countText(
+                 SearchListing::listFolder(QFile::encodeName(empty.path()), QStringLiteral("*.*"), items)),
              QStringLiteral("Files: 0   Folders: 0   Total: 0"));
     QCOMPARE(SearchListing::countText(
-                 SearchListing::listFolder(d + QStringLiteral("/gone"), QStringLiteral("*.*"), items)),
+                 SearchListing::listFolder(QFile::encodeName(d) + "/gone", QStringLiteral("*.*"), items)),
              QStringLiteral("Files: 0   Folders: 0   Total: 0"));
 }
 
@@ -258,11 +260,12 @@ void TestFileModels::searchRecursive() {
     touch(root + QStringLiteral("/alpha/za.mp3"));
     touch(root + QStringLiteral("/Ba.mp3"));
     QStringList captions;
-    const bool done = SearchListing::searchRecursive(root, QStringLiteral("*a*.*"), root,
-                                                     [&](QList<SearchListing::Item>&& batch) {
-                                                         for (const auto& i : batch)
-                                                             captions << i.caption;
-                                                     });
+    const bool done =
+        SearchListing::searchRecursive(QFile::encodeName(root), QStringLiteral("*a*.*"),
+                                       QFile::encodeName(root), [&](QList<SearchListing::Item>&& batch) {
+                                           for (const auto& i : batch)
+                                               captions << i.caption;
+                                       });
     QVERIFY(done);
     // A folder's matches sorted by name, then its subfolders in name order; hidden ones not entered.
     QCOMPARE(captions,
@@ -270,7 +273,7 @@ void TestFileModels::searchRecursive() {
 
     std::atomic_bool cancel{true};
     QVERIFY(!SearchListing::searchRecursive(
-        root, QStringLiteral("*.*"), root, [](auto&&) {}, &cancel));
+        QFile::encodeName(root), QStringLiteral("*.*"), QFile::encodeName(root), [](auto&&) {}, &cancel));
 }
 
 void TestFileModels::relativeCaption() {
@@ -296,11 +299,11 @@ void TestFileModels::searchKeepsRealPaths() {
     QVERIFY(QDir(dir.path()).mkpath(longFolder + QStringLiteral("/abc")));
 
     SearchListModel model;
-    model.setBase(dir.path());
+    model.setBase(root);
     QList<SearchListing::Item> items;
-    SearchListing::listFolder(dir.path(), QStringLiteral("*.*"), items);
+    SearchListing::listFolder(root, QStringLiteral("*.*"), items);
     model.append(items);
-    QVERIFY(SearchListing::searchRecursive(dir.path(), QStringLiteral("*.*"), dir.path(),
+    QVERIFY(SearchListing::searchRecursive(root, QStringLiteral("*.*"), root,
                                            [&](QList<SearchListing::Item>&& batch) { model.append(batch); }));
     QHash<QString, QByteArray> paths;
     for (int row = 0; row < model.rowCount(); ++row)

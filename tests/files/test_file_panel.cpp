@@ -95,6 +95,7 @@ private Q_SLOTS:
     void searchWindowPathLabel();
     void searchWindowFindAndRename();
     void namesThatAreNotText();
+    void enterFolderThatIsNotText();
     void renameRefusesDotNames();
     void copyingAFifoSkipsIt();
     void searchWindowDeletesOnlyMarked();
@@ -188,7 +189,7 @@ void TestFilePanel::navigation() {
     // Up highlights the first entry containing the old name: Rockabilly sorts... after Rock.
     panel_->goUp();
     QCOMPARE(panel_->currentFolder(), d + QStringLiteral("/Music"));
-    QCOMPARE(panel_->folderList()->highlightedPath(), d + QStringLiteral("/Music/Rock"));
+    QCOMPARE(panel_->folderList()->highlightedPath(), QFile::encodeName(d + QStringLiteral("/Music/Rock")));
     panel_->goBack();
     QCOMPARE(panel_->currentFolder(), d + QStringLiteral("/Music/Rock"));
     panel_->goBack();
@@ -394,7 +395,7 @@ void TestFilePanel::dropOnFolderList() {
     FolderList* list = panel_->folderList();
     int row = -1;
     for (int i = 0; i < list->count(); ++i)
-        if (list->pathAt(i) == target)
+        if (list->pathAt(i) == QFile::encodeName(target))
             row = i;
     QVERIFY(row >= 0);
     const QPoint pos = list->visualItemRect(list->item(row)).center();
@@ -435,7 +436,7 @@ void TestFilePanel::dropFromSearchWindow() {
     FolderList* list = panel_->folderList();
     int row = -1;
     for (int i = 0; i < list->count(); ++i)
-        if (list->pathAt(i) == target)
+        if (list->pathAt(i) == QFile::encodeName(target))
             row = i;
     const QPoint pos = list->visualItemRect(list->item(row)).center();
     QVERIFY(row >= 0);
@@ -480,7 +481,7 @@ void TestFilePanel::folderListColumns() {
     FolderList list;
     list.resize(400, 300);
     list.show();
-    list.showFolder(dir_->path(), false);
+    list.showFolder(QFile::encodeName(dir_->path()), false);
     const int last = list.count() - 1;
     const auto column = [&list](int row) { return list.visualItemRect(list.item(row)).x(); };
     QTRY_COMPARE(column(last), column(0));
@@ -496,9 +497,9 @@ void TestFilePanel::folderListColumns() {
 void TestFilePanel::searchWindowPathLabel() {
     search_->listFolder(QStringLiteral("/usr/share/doc"), QStringLiteral("*.*"));
     // The label "/usr/share/doc" is 14 characters; pretend each is 10 pixels wide.
-    QCOMPARE(search_->pathAtLabelX(75, 140), QStringLiteral("/usr/share"));
-    QCOMPARE(search_->pathAtLabelX(139, 140), QStringLiteral("/usr/share/doc"));
-    QCOMPARE(search_->pathAtLabelX(0, 140), QStringLiteral("/"));
+    QCOMPARE(search_->pathAtLabelX(75, 140), QByteArray("/usr/share"));
+    QCOMPARE(search_->pathAtLabelX(139, 140), QByteArray("/usr/share/doc"));
+    QCOMPARE(search_->pathAtLabelX(0, 140), QByteArray("/"));
     search_->setPath(dir_->path());
     search_->go();
     QTRY_COMPARE(search_->countText(), QStringLiteral("Files: 4   Folders: 2   Total: 6"));
@@ -591,6 +592,60 @@ void TestFilePanel::namesThatAreNotText() {
     QTest::keyClick(view, Qt::Key_Delete);
     QVERIFY(::lstat(badFolder.constData(), &st) != 0);
     QVERIFY(::lstat((QFile::encodeName(data_->path()) + "/Trash/files/\xfe folder").constData(), &st) == 0);
+}
+
+void TestFilePanel::enterFolderThatIsNotText() {
+    // Such folders were hidden in the tree; shown, the panel must go on with their real bytes.
+    const QByteArray base = QFile::encodeName(dir_->path());
+    const QByteArray odd = base + "/Odd \xff";
+    QVERIFY(::mkdir(odd.constData(), 0755) == 0);
+    QVERIFY(::mkdir((odd + "/inner").constData(), 0755) == 0);
+    for (const QByteArray& name : {QByteArray("one.txt"), QByteArray("\xfe.bin")})
+        ::close(::open((odd + '/' + name).constData(), O_CREAT | O_WRONLY, 0644));
+    panel_->refresh();
+    waitRead();
+    FolderList* tree = panel_->folderList();
+    const QString shown = QStringLiteral("Odd \uFFFD");
+    const auto rowOf = [tree](const QString& text) {
+        for (int row = 0; row < tree->count(); ++row)
+            if (tree->item(row)->text().trimmed() == text)
+                return row;
+        return -1;
+    };
+    const int row = rowOf(shown);
+    QVERIFY(row >= 0);
+    const QPoint at = tree->visualItemRect(tree->item(row)).center() - QPoint(tree->width() / 4, 0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(panel_->currentRawFolder(), odd);
+    waitRead();
+    QCOMPARE(panel_->fileModel()->names(), (QStringList{"one.txt", QStringLiteral("\uFFFD.bin")}));
+    QCOMPARE(panel_->fileModel()->rawPath(1), odd + "/\xfe.bin");
+    QCOMPARE(tree->item(tree->currentRow())->text().trimmed(), shown);
+
+    // The hover line and the Search window's folder listing read the real folder.
+    FileListView* view = panel_->fileView();
+    QTest::mouseMove(view->viewport(), view->visualRect(panel_->fileModel()->index(0, 0)).center());
+    QTRY_VERIFY2(bench_->status.contains(QStringLiteral("one.txt")), qPrintable(bench_->status));
+    QTest::keyClicks(panel_->findChild<QLineEdit*>(QStringLiteral("Edit3")), QStringLiteral("on"));
+    QTRY_COMPARE(search_->countText(), QStringLiteral("Files: 1   Folders: 0   Total: 1"));
+    QCOMPARE(search_->model()->rawItemPath(0), odd + "/one.txt");
+
+    // A stored folder must be one that its text finds again: the nearest such ancestor.
+    MainSettings out;
+    panel_->storeSettings(out);
+    QCOMPARE(out.directory1, dir_->path());
+
+    // Enter on a subfolder, Back, and Up (Backspace) all keep the real bytes.
+    tree->setFocus();
+    tree->setCurrentRow(rowOf(QStringLiteral("inner")));
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(panel_->currentRawFolder(), odd + "/inner");
+    panel_->goBack();
+    QCOMPARE(panel_->currentRawFolder(), odd);
+    QTest::keyClick(tree, Qt::Key_Backspace);
+    QCOMPARE(panel_->currentFolder(), dir_->path());
+    QCOMPARE(tree->highlightedPath(), odd);
 }
 
 void TestFilePanel::renameRefusesDotNames() {

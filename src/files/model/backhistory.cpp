@@ -4,7 +4,7 @@ namespace {
 constexpr int kLimit = 1000;
 }
 
-void BackHistory::record(const QString& folder) {
+void BackHistory::record(const QByteArray& folder) {
     entries_.append(folder);
     if (goingBack_)
         goingBack_ = false;
@@ -14,10 +14,10 @@ void BackHistory::record(const QString& folder) {
         entries_.clear();
 }
 
-QString BackHistory::back() {
+QByteArray BackHistory::back() {
     const int n = int(entries_.size());
     if (n - position_ - 2 < 0)
-        return QString();
+        return QByteArray();
     ++position_;
     goingBack_ = true;
     return entries_.at(n - position_ - 1);

@@ -3,7 +3,6 @@
 #include "files/model/folderreader.h"
 #include "files/model/rawpath.h"
 
-#include <QFile>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QThread>
@@ -27,15 +26,15 @@ void FileListModel::stopWorker() {
 QString FileListModel::path(int row) const {
     if (row < 0 || row >= names_.size())
         return QString();
-    return folder_.endsWith(QLatin1Char('/')) ? folder_ + names_.at(row)
-                                              : folder_ + QLatin1Char('/') + names_.at(row);
+    const QString folder = RawPath::text(folder_);
+    return folder.endsWith(QLatin1Char('/')) ? folder + names_.at(row)
+                                             : folder + QLatin1Char('/') + names_.at(row);
 }
 
 QByteArray FileListModel::rawPath(int row) const {
     if (row < 0 || row >= names_.size())
         return QByteArray();
-    return RawPath::child(QFile::encodeName(folder_),
-                          raw_.at(row).isEmpty() ? QFile::encodeName(names_.at(row)) : raw_.at(row));
+    return RawPath::child(folder_, raw_.at(row).isEmpty() ? RawPath::fromText(names_.at(row)) : raw_.at(row));
 }
 
 void FileListModel::reread(std::function<void()> then) {

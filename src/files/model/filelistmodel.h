@@ -24,8 +24,9 @@ public:
     explicit FileListModel(QObject* parent = nullptr);
     ~FileListModel() override;
 
-    void setFolder(const QString& folder) { folder_ = folder; }
-    const QString& folder() const { return folder_; }
+    // The folder's real bytes on disk.
+    void setFolder(const QByteArray& folder) { folder_ = folder; }
+    const QByteArray& folder() const { return folder_; }
     void setMask(const QString& mask) { mask_ = FileMask(mask); }
     const FileMask& mask() const { return mask_; }
     void setShowHidden(bool on) { hidden_ = on; }
@@ -64,7 +65,7 @@ private:
     void install(QStringList names, QList<QByteArray> raw, bool ok);
     void stopWorker();
 
-    QString folder_;
+    QByteArray folder_;
     FileMask mask_;
     bool hidden_ = false;
     int iconSide_ = 16;

@@ -30,9 +30,8 @@ Kind kindOf(int dirFd, const dirent* e) {
     return Kind::File;
 }
 
-template <typename Visit> bool forEachEntry(const QString& folder, Visit visit) {
-    const QByteArray path = QFile::encodeName(folder);
-    DIR* dir = ::opendir(path.constData());
+template <typename Visit> bool forEachEntry(const QByteArray& folder, Visit visit) {
+    DIR* dir = ::opendir(folder.constData());
     if (!dir)
         return false;
     const int fd = ::dirfd(dir);
@@ -147,7 +146,7 @@ void sortNames(QStringList& names, QList<QByteArray>* raw) {
     }
 }
 
-bool files(const QString& folder, const FileMask& mask, const Options& options, QStringList& out,
+bool files(const QByteArray& folder, const FileMask& mask, const Options& options, QStringList& out,
            const std::atomic_bool* cancel, QList<QByteArray>* raw) {
     out.clear();
     QList<QByteArray> rawNames;
@@ -173,17 +172,23 @@ bool files(const QString& folder, const FileMask& mask, const Options& options, 
     return ok;
 }
 
-bool folders(const QString& folder, bool hidden, QStringList& out) {
+bool folders(const QByteArray& folder, bool hidden, QStringList& out, QList<QByteArray>* raw) {
     out.clear();
+    QList<QByteArray> rawNames;
     const bool ok = forEachEntry(folder, [&](int fd, const dirent* e) {
         if (!hidden && e->d_name[0] == '.')
             return true;
+        if (kindOf(fd, e) != Kind::Folder)
+            return true;
         QString name;
-        if (kindOf(fd, e) == Kind::Folder && decodeName(e->d_name, name))
-            out.append(name);
+        const bool exact = decodeName(e->d_name, name);
+        out.append(std::move(name));
+        rawNames.append(exact ? QByteArray() : QByteArray(e->d_name));
         return true;
     });
-    sortNames(out);
+    sortNames(out, &rawNames);
+    if (raw)
+        *raw = std::move(rawNames);
     return ok;
 }
 

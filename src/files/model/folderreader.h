@@ -20,11 +20,11 @@ struct Options {
 // whose bytes are not valid text is shown with replacement characters; `raw` (in the order of `out`)
 // then holds its real bytes, and stays empty for the names that spell themselves.
 // Returns false when the folder cannot be read.
-bool files(const QString& folder, const FileMask& mask, const Options& options, QStringList& out,
+bool files(const QByteArray& folder, const FileMask& mask, const Options& options, QStringList& out,
            const std::atomic_bool* cancel = nullptr, QList<QByteArray>* raw = nullptr);
 
-// The subfolders of `folder`, sorted by name.
-bool folders(const QString& folder, bool hidden, QStringList& out);
+// The subfolders of `folder`, sorted by name; `raw` as for files().
+bool folders(const QByteArray& folder, bool hidden, QStringList& out, QList<QByteArray>* raw = nullptr);
 
 // Decodes a raw entry name for display; false when the text does not spell the bytes (they are not
 // valid text, and show as replacement characters).

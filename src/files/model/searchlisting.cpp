@@ -1,8 +1,7 @@
 #include "files/model/searchlisting.h"
 
 #include "files/model/folderreader.h"
-
-#include <QFile>
+#include "files/model/rawpath.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,10 +27,6 @@ bool statItem(int dirFd, const char* name, Item& item) {
 
 bool isDot(const char* n) {
     return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
-}
-
-QByteArray rawChild(const QByteArray& folder, const QByteArray& name) {
-    return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
 // Sorts by name, as the file list does.
@@ -94,7 +89,7 @@ struct Walker {
                 if (statItem(fd, e->d_name, item)) {
                     isFolder = item.folder && e->d_type != DT_LNK;
                     item.caption = relativeCaption(joined(folder, name), root);
-                    const QByteArray rawPath = rawChild(rawFolder, e->d_name);
+                    const QByteArray rawPath = RawPath::child(rawFolder, e->d_name);
                     if (!nameExact || item.caption.size() >= kCaptionLimit)
                         item.rawPath =
                             rawPath.mid(rawRoot.endsWith('/') ? rawRoot.size() : rawRoot.size() + 1);
@@ -125,7 +120,7 @@ struct Walker {
             const Sub& sub = subfolders[i];
             if (cancelled())
                 return false;
-            if (!walk(rawChild(rawFolder, sub.raw), joined(folder, sub.name), sub.exact))
+            if (!walk(RawPath::child(rawFolder, sub.raw), joined(folder, sub.name), sub.exact))
                 return false;
         }
         return !cancelled();
@@ -134,11 +129,11 @@ struct Walker {
 
 } // namespace
 
-Counts listFolder(const QString& folder, const QString& pattern, QList<Item>& out,
+Counts listFolder(const QByteArray& folder, const QString& pattern, QList<Item>& out,
                   const std::atomic_bool* cancel) {
     Counts counts;
     const FileMask mask(pattern);
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(folder.constData());
     if (!dir)
         return counts;
     const int fd = ::dirfd(dir);
@@ -180,10 +175,11 @@ QString countText(const Counts& c) {
         .arg(c.files + c.folders);
 }
 
-bool searchRecursive(const QString& folder, const QString& pattern, const QString& root, const Sink& sink,
-                     const std::atomic_bool* cancel) {
-    Walker w{FileMask(pattern), root, QFile::encodeName(root), sink, cancel, {}};
-    const bool done = w.walk(QFile::encodeName(folder), folder, true);
+bool searchRecursive(const QByteArray& folder, const QString& pattern, const QByteArray& root,
+                     const Sink& sink, const std::atomic_bool* cancel) {
+    // Captions are relative to the root, so whether the root's own text spells it does not matter.
+    Walker w{FileMask(pattern), RawPath::text(root), root, sink, cancel, {}};
+    const bool done = w.walk(folder, RawPath::text(folder), true);
     w.flush();
     return done;
 }

@@ -27,8 +27,9 @@ struct Counts {
     int folders = 0;
 };
 
-// The entries of `folder` that match `pattern`: folders first, each group sorted by name.
-Counts listFolder(const QString& folder, const QString& pattern, QList<Item>& out,
+// The entries of `folder` (its real bytes) that match `pattern`: folders first, each group sorted by
+// name.
+Counts listFolder(const QByteArray& folder, const QString& pattern, QList<Item>& out,
                   const std::atomic_bool* cancel = nullptr);
 
 // "Files: F   Folders: D   Total: T".
@@ -39,8 +40,8 @@ QString countText(const Counts& counts);
 // matches; subfolders are searched in name order. `sink` gets the hits in batches; returns false when
 // cancelled.
 using Sink = std::function<void(QList<Item>&&)>;
-bool searchRecursive(const QString& folder, const QString& pattern, const QString& root, const Sink& sink,
-                     const std::atomic_bool* cancel = nullptr);
+bool searchRecursive(const QByteArray& folder, const QString& pattern, const QByteArray& root,
+                     const Sink& sink, const std::atomic_bool* cancel = nullptr);
 
 // The caption of a recursive hit: its path relative to `root`, at most 200 characters.
 QString relativeCaption(const QString& path, const QString& root);

@@ -3,7 +3,6 @@
 #include "files/model/rawpath.h"
 #include "files/model/sizetext.h"
 
-#include <QFile>
 #include <QMimeData>
 #include <QThread>
 #include <QUrl>
@@ -43,7 +42,7 @@ void SearchListModel::startWorker(
     worker_->start();
 }
 
-void SearchListModel::listFolder(const QString& folder, const QString& pattern,
+void SearchListModel::listFolder(const QByteArray& folder, const QString& pattern,
                                  std::function<void(const SearchListing::Counts&)> then) {
     cancel();
     clear();
@@ -60,7 +59,7 @@ void SearchListModel::listFolder(const QString& folder, const QString& pattern,
     });
 }
 
-void SearchListModel::searchRecursive(const QString& folder, const QString& pattern,
+void SearchListModel::searchRecursive(const QByteArray& folder, const QString& pattern,
                                       std::function<void(int found, bool finished)> report) {
     cancel();
     clear();
@@ -104,17 +103,17 @@ QString SearchListModel::itemPath(int row) const {
         return QString();
     // A cut caption does not name the item; its real path does.
     if (!items_.at(row).rawPath.isEmpty())
-        return QFile::decodeName(rawItemPath(row));
-    return base_.endsWith(QLatin1Char('/')) ? base_ + items_.at(row).caption
-                                            : base_ + QLatin1Char('/') + items_.at(row).caption;
+        return RawPath::text(rawItemPath(row));
+    const QString base = RawPath::text(base_);
+    return base.endsWith(QLatin1Char('/')) ? base + items_.at(row).caption
+                                           : base + QLatin1Char('/') + items_.at(row).caption;
 }
 
 QByteArray SearchListModel::rawItemPath(int row) const {
     if (row < 0 || row >= items_.size())
         return QByteArray();
     const SearchListing::Item& item = items_.at(row);
-    return RawPath::child(QFile::encodeName(base_),
-                          item.rawPath.isEmpty() ? QFile::encodeName(item.caption) : item.rawPath);
+    return RawPath::child(base_, item.rawPath.isEmpty() ? RawPath::fromText(item.caption) : item.rawPath);
 }
 
 void SearchListModel::checkAll() {

@@ -22,17 +22,18 @@ public:
     explicit SearchListModel(QObject* parent = nullptr);
     ~SearchListModel() override;
 
+    // Folders here are their real bytes on disk.
     // Lists the entries of `folder` that match `pattern`; `then` runs on this thread once they are in.
-    void listFolder(const QString& folder, const QString& pattern,
+    void listFolder(const QByteArray& folder, const QString& pattern,
                     std::function<void(const SearchListing::Counts&)> then);
     // Searches `folder` and everything below it; hits stream in, `report` gets the running count and
     // whether the search is over.
-    void searchRecursive(const QString& folder, const QString& pattern,
+    void searchRecursive(const QByteArray& folder, const QString& pattern,
                          std::function<void(int found, bool finished)> report);
     void cancel();
 
-    void setBase(const QString& folder) { base_ = folder; }
-    const QString& base() const { return base_; }
+    void setBase(const QByteArray& folder) { base_ = folder; }
+    const QByteArray& base() const { return base_; }
     void clear();
     void append(QList<SearchListing::Item> items);
     void setFolderIcon(const QIcon& icon) { folderIcon_ = icon; }
@@ -58,7 +59,7 @@ private:
     using Deliver = std::function<void(std::function<void()>)>;
     void startWorker(std::function<void(const Deliver& deliver, const std::atomic_bool* cancel)> work);
 
-    QString base_;
+    QByteArray base_;
     QList<SearchListing::Item> items_;
     QList<bool> checked_;
     QIcon folderIcon_;

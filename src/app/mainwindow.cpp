@@ -4,6 +4,7 @@
 #include "app/chooserbar.h"
 #include "app/mainmenu.h"
 #include "app/onscreenkeyboard.h"
+#include "app/panelarea.h"
 #include "app/statusbar.h"
 #include "app/trayicon.h"
 #include "core/colorvalue.h"
@@ -113,12 +114,10 @@ void MainWindow::buildLayout() {
     // The window has no minimum height: below the panels' own heights they are cut off at the bottom.
     splitter_->setMinimumHeight(1);
     filePanel_ = new FilePanel(*this, splitter_);
-    stack_ = new QStackedWidget(splitter_);
+    stack_ = new QStackedWidget;
     stack_->setObjectName(QStringLiteral("PanelStack"));
-    // The file panel may take all but a sliver ("File manager" view); the panels clip when squeezed.
-    stack_->setMinimumWidth(20);
     splitter_->addWidget(filePanel_);
-    splitter_->addWidget(stack_);
+    splitter_->addWidget(new PanelArea(stack_, splitter_));
     splitter_->setStretchFactor(1, 1);
     chooserBar_ = new ChooserBar(body_);
     grid->addWidget(splitter_, 1, 0);

@@ -13,8 +13,10 @@
 #include "ui/dialogs.h"
 #include "ui/panel.h"
 
+#include <QAbstractSlider>
 #include <QAccessible>
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -178,6 +182,7 @@ private Q_SLOTS:
     void lineBreaksAreRefused();
     void terminationReportsAFailedSaveWithoutABox();
     void choosingThePlayerShowsItsFileAgain();
+    void narrowestWindowKeepsEveryPlayerControlReachable();
 
     void initTestCase();
 
@@ -690,6 +695,67 @@ void TestMainWindow::choosingThePlayerShowsItsFileAgain() {
     w.setStatusLine("written by another panel");
     QTest::mouseClick(w.chooserBar()->button(PanelId::MediaPlayer), Qt::LeftButton);
     QCOMPARE(w.statusLine(), QStringLiteral("written by another panel"));
+}
+
+void TestMainWindow::narrowestWindowKeepsEveryPlayerControlReachable() {
+    // At the minimum width the file panel keeps its width; the player beside it scrolls sideways
+    // instead of being cut off at its right edge.
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    prepareFolder(dir.path());
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), 3000);
+    w.resize(ViewRules::kMinimumWindowWidth, 700);
+    QTRY_COMPARE(w.width(), ViewRules::kMinimumWindowWidth);
+    QCOMPARE(w.filePanel()->width(), 220);
+    QWidget* player = w.panel(PanelId::MediaPlayer);
+    // The part of a control that its ancestors leave visible, in window coordinates.
+    const auto shown = [&w](QWidget* widget) {
+        QRect rect(widget->mapTo(&w, QPoint(0, 0)), widget->size());
+        for (QWidget* p = widget->parentWidget(); p && p != &w; p = p->parentWidget())
+            rect &= QRect(p->mapTo(&w, QPoint(0, 0)), p->size());
+        return rect;
+    };
+    // The panel either fits or gets a scroll bar once the new width has been laid out.
+    const auto scrollers = [](QWidget* widget) {
+        QList<QScrollArea*> areas; // nearest first
+        for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+            if (auto* a = qobject_cast<QScrollArea*>(p); a && a->horizontalScrollBar()->isVisible())
+                areas.append(a);
+        return areas;
+    };
+    QTRY_VERIFY(shown(player).width() == player->width() || !scrollers(player).isEmpty());
+    QStringList cut;
+    int controls = 0;
+    for (QWidget* control : player->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&w) || qobject_cast<QScrollBar*>(control) ||
+            !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QAbstractSlider*>(control) ||
+              qobject_cast<QComboBox*>(control)))
+            continue;
+        ++controls;
+        // Reachable: the scroll areas around it bring it into view, as Tab would; a control wider
+        // than an area shows as much of itself as the area does.
+        int room = control->width();
+        for (QScrollArea* area : scrollers(control)) {
+            area->ensureWidgetVisible(control, 0, 0);
+            room = qMin(room, area->viewport()->width());
+        }
+        const QRect seen = shown(control);
+        if (seen.height() != control->height() || seen.width() < room)
+            cut << QStringLiteral("%1 %2").arg(QLatin1String(control->metaObject()->className()),
+                                               control->objectName())
+                << QString::number(seen.width()) + "x" + QString::number(seen.height()) + "/" +
+                       QString::number(control->width()) + "x" + QString::number(control->height()) + "@" +
+                       QString::number(control->mapTo(&w, QPoint(0, 0)).x()) + "," +
+                       QString::number(control->mapTo(&w, QPoint(0, 0)).y()) + " room " +
+                       QString::number(room) + " h " + QString::number(w.height()) + " min " +
+                       QString::number(player->minimumSizeHint().height()) + " ph " +
+                       QString::number(player->height());
+    }
+    QVERIFY(controls > 10);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", ")));
 }
 
 void TestMainWindow::scaleMenuEnlargesEveryControl() {

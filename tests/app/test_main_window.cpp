@@ -744,15 +744,10 @@ void TestMainWindow::narrowestWindowKeepsEveryPlayerControlReachable() {
         }
         const QRect seen = shown(control);
         if (seen.height() != control->height() || seen.width() < room)
-            cut << QStringLiteral("%1 %2").arg(QLatin1String(control->metaObject()->className()),
-                                               control->objectName())
-                << QString::number(seen.width()) + "x" + QString::number(seen.height()) + "/" +
-                       QString::number(control->width()) + "x" + QString::number(control->height()) + "@" +
-                       QString::number(control->mapTo(&w, QPoint(0, 0)).x()) + "," +
-                       QString::number(control->mapTo(&w, QPoint(0, 0)).y()) + " room " +
-                       QString::number(room) + " h " + QString::number(w.height()) + " min " +
-                       QString::number(player->minimumSizeHint().height()) + " ph " +
-                       QString::number(player->height());
+            cut << QStringLiteral("%1 (%2 of %3 wide)")
+                       .arg(control->objectName())
+                       .arg(seen.width())
+                       .arg(control->width());
     }
     QVERIFY(controls > 10);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", ")));

@@ -61,6 +61,8 @@ private:
     struct ObservedProperty;
     static const ObservedProperty observed_[];
 
+    // Follows the properties of the table that are followed from the start.
+    void observeFromStart();
     void drainEvents();
     void handleEvent(const mpv_event& event);
     void failLater(int code);

@@ -35,7 +35,10 @@ AboutPanel::AboutPanel(Workbench& workbench, QWidget* parent) : Panel(PanelId::A
         choiceActions_[size_t(i)] = action;
     }
     choiceActions_[0]->setChecked(true);
+    connect(workbench.uiTick(), &QTimer::timeout, this, &AboutPanel::tick);
+}
 
+void AboutPanel::build() {
     infoBox_ = new QFrame(this);
     infoBox_->setObjectName(QStringLiteral("AboutBox"));
     infoBox_->setFixedSize(250, 353);
@@ -75,7 +78,7 @@ AboutPanel::AboutPanel(Workbench& workbench, QWidget* parent) : Panel(PanelId::A
             [] { QDesktopServices::openUrl(QUrl(QLatin1String(kContactAddress))); });
     addLink(QStringLiteral("Terms"), "Label19", [this] { showTerms(); });
     helpLink_ = addLink(QStringLiteral("Help"), "Label20", [this] { Q_EMIT helpRequested(); });
-    setHelpAvailable(false);
+    setHelpAvailable(helpAvailable_);
     layout->addStretch(1);
 
     auto* hide = new QToolButton(infoBox_);
@@ -84,8 +87,9 @@ AboutPanel::AboutPanel(Workbench& workbench, QWidget* parent) : Panel(PanelId::A
     hide->setAutoRaise(true);
     hide->setGeometry(infoBox_->width() - 24, 2, 22, 22);
     connect(hide, &QToolButton::clicked, infoBox_, &QWidget::hide);
-
-    connect(workbench.uiTick(), &QTimer::timeout, this, &AboutPanel::tick);
+    // The animation's surface is as large as the panel: it is made when the panel first shows.
+    animation_.resize(size());
+    centreInfoBox();
 }
 
 AboutAnimation::Choice AboutPanel::tickedChoice() const {
@@ -101,10 +105,12 @@ void AboutPanel::chosen() {
     QAction* pick = choiceActions_[QRandomGenerator::global()->bounded(AboutAnimation::kChoiceCount)];
     pick->setChecked(false);
     pick->toggle();
+    ensureBuilt();
     centreInfoBox();
 }
 
 void AboutPanel::showInfoBox() {
+    ensureBuilt();
     infoBox_->show();
     centreInfoBox();
 }
@@ -130,6 +136,9 @@ void AboutPanel::showTerms() {
 }
 
 void AboutPanel::setHelpAvailable(bool available) {
+    helpAvailable_ = available;
+    if (!isBuilt())
+        return;
     const QString text = QStringLiteral("Help");
     helpLink_->setText(available ? linkText(text) : text);
     helpLink_->setEnabled(available);
@@ -163,6 +172,8 @@ void AboutPanel::hideEvent(QHideEvent* event) {
 
 void AboutPanel::resizeEvent(QResizeEvent* event) {
     Panel::resizeEvent(event);
+    if (!isBuilt())
+        return;
     animation_.resize(size());
     centreInfoBox();
 }

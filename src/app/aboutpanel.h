@@ -34,6 +34,7 @@ Q_SIGNALS:
     void helpRequested();
 
 protected:
+    void build() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -46,6 +47,7 @@ private:
     AboutAnimation animation_;
     QFrame* infoBox_ = nullptr;
     QLabel* helpLink_ = nullptr;
+    bool helpAvailable_ = false;
     QActionGroup* choiceGroup_ = nullptr;
     std::array<QAction*, AboutAnimation::kChoiceCount> choiceActions_{};
 };

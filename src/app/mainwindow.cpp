@@ -232,6 +232,8 @@ void MainWindow::showBalloon(const QString& title, const QString& text) {
 void MainWindow::choosePanel(PanelId id) {
     pageIndex_ = static_cast<int>(id);
     Panel* p = panel(id);
+    // Built before its hooks run, also while the window itself is not shown yet.
+    p->ensureBuilt();
     stack_->setCurrentWidget(p);
     chooserBar_->setChecked(id);
     p->chosen();

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QWindow>
 
@@ -106,6 +107,10 @@ void MainWindow::applyStartSettings() {
         p->applyColors(s);
     }
     chooserBar_->setBackground(ColorValue::toQColor(s.controlPanelColor));
+    // The stored panel is on screen from the first picture on, so it is the only one built at start;
+    // the deferred step chooses it.
+    if (isValidPanelIndex(s.pageIndex))
+        stack_->setCurrentWidget(panel(static_cast<PanelId>(s.pageIndex)));
     if (s.startFullscreen())
         setWindowState(windowState() | Qt::WindowMaximized);
 }

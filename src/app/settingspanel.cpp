@@ -28,7 +28,9 @@ constexpr ColorRow kRows[SettingsPanel::kColorCount] = {
 } // namespace
 
 SettingsPanel::SettingsPanel(Workbench& workbench, QWidget* parent)
-    : Panel(PanelId::Settings, workbench, parent) {
+    : Panel(PanelId::Settings, workbench, parent) {}
+
+void SettingsPanel::build() {
     group_ = new QGroupBox(QStringLiteral("Settings"), this);
     group_->setObjectName(QStringLiteral("SettingsGroup"));
     auto* grid = new QGridLayout(group_);
@@ -67,21 +69,53 @@ SettingsPanel::SettingsPanel(Workbench& workbench, QWidget* parent)
     hotkeyStatus_->hide();
     grid->addWidget(globalHotkeys_, kColorCount + 3, 0, 1, 2);
     grid->addWidget(hotkeyStatus_, kColorCount + 4, 0, 1, 2);
-    connect(globalHotkeys_, &QCheckBox::toggled, this, &SettingsPanel::globalHotkeysToggled);
-    connect(noHint_, &QCheckBox::toggled, this, &SettingsPanel::hideFilesInfoChanged);
-    connect(webBrowserTop_, &QCheckBox::clicked, this, &SettingsPanel::browserAddressBarTopChanged);
-    group_->adjustSize();
+    for (int i = 0; i < kColorCount; ++i)
+        showColor(static_cast<ColorKey>(i));
+    noHint_->setChecked(hideFilesInfo_);
+    webBrowserTop_->setChecked(browserAddressBarTop_);
+    fullscreen_->setChecked(startFullscreen_);
+    globalHotkeys_->setChecked(hotkeysOn_);
+    connect(globalHotkeys_, &QCheckBox::toggled, this, &SettingsPanel::setGlobalHotkeys);
+    connect(noHint_, &QCheckBox::toggled, this, &SettingsPanel::setHideFilesInfo);
+    connect(fullscreen_, &QCheckBox::toggled, this, [this](bool on) { startFullscreen_ = on; });
+    connect(webBrowserTop_, &QCheckBox::clicked, this, [this](bool top) {
+        browserAddressBarTop_ = top;
+        Q_EMIT browserAddressBarTopChanged(top);
+    });
+    setHotkeyStatus(hotkeyStatusText_);
+}
+
+void SettingsPanel::setHideFilesInfo(bool hide) {
+    if (isBuilt() && noHint_->isChecked() != hide)
+        noHint_->setChecked(hide); // comes back here through its signal
+    if (hide == hideFilesInfo_)
+        return;
+    hideFilesInfo_ = hide;
+    Q_EMIT hideFilesInfoChanged(hide);
+}
+
+void SettingsPanel::setGlobalHotkeys(bool on) {
+    if (isBuilt() && globalHotkeys_->isChecked() != on)
+        globalHotkeys_->setChecked(on);
+    if (on == hotkeysOn_)
+        return;
+    hotkeysOn_ = on;
+    Q_EMIT globalHotkeysToggled(on);
 }
 
 void SettingsPanel::applySettings(const MainSettings& s) {
     colors_ = {s.controlPanelColor,   s.mediaPlayerTextColor, s.fileManagerTextColor, s.fileManagerBackColor,
                s.textEditorTextColor, s.textEditorBackColor,  s.favoritesTextColor,   s.favoritesBackColor};
-    for (int i = 0; i < kColorCount; ++i)
-        showColor(static_cast<ColorKey>(i));
-    noHint_->setChecked(s.noHint);
-    webBrowserTop_->setChecked(s.webBrowserTop);
-    fullscreen_->setChecked(s.startFullscreen());
-    globalHotkeys_->setChecked(s.globalHotkeys);
+    browserAddressBarTop_ = s.webBrowserTop;
+    startFullscreen_ = s.startFullscreen();
+    if (isBuilt()) {
+        for (int i = 0; i < kColorCount; ++i)
+            showColor(static_cast<ColorKey>(i));
+        webBrowserTop_->setChecked(browserAddressBarTop_);
+        fullscreen_->setChecked(startFullscreen_);
+    }
+    setHideFilesInfo(s.noHint);
+    setGlobalHotkeys(s.globalHotkeys);
 }
 
 void SettingsPanel::storeSettings(MainSettings& s) const {
@@ -99,30 +133,13 @@ void SettingsPanel::storeSettings(MainSettings& s) const {
     s.globalHotkeys = globalHotkeys();
 }
 
-bool SettingsPanel::hideFilesInfo() const {
-    return noHint_->isChecked();
-}
-
-bool SettingsPanel::browserAddressBarTop() const {
-    return webBrowserTop_->isChecked();
-}
-
-bool SettingsPanel::startFullscreen() const {
-    return fullscreen_->isChecked();
-}
-
-bool SettingsPanel::globalHotkeys() const {
-    return globalHotkeys_->isChecked();
-}
-
 void SettingsPanel::setHotkeyStatus(const QString& text) {
+    hotkeyStatusText_ = text;
+    if (!isBuilt())
+        return;
     hotkeyStatus_->setText(text);
     hotkeyStatus_->setVisible(!text.isEmpty());
     placeGroup();
-}
-
-QString SettingsPanel::hotkeyStatus() const {
-    return hotkeyStatus_->text();
 }
 
 void SettingsPanel::setColor(ColorKey key, quint32 value) {
@@ -140,6 +157,8 @@ void SettingsPanel::chooseColor(ColorKey key) {
 }
 
 void SettingsPanel::showColor(ColorKey key) {
+    if (!isBuilt())
+        return;
     const QColor color = ColorValue::toQColor(colors_[size_t(key)]);
     buttons_[size_t(key)]->setStyleSheet(
         QStringLiteral("QToolButton { background: %1; border: 1px solid #808080; }").arg(color.name()));
@@ -147,7 +166,8 @@ void SettingsPanel::showColor(ColorKey key) {
 
 void SettingsPanel::resizeEvent(QResizeEvent* event) {
     Panel::resizeEvent(event);
-    placeGroup();
+    if (isBuilt())
+        placeGroup();
 }
 
 void SettingsPanel::placeGroup() {

@@ -32,13 +32,16 @@ public:
 
     quint32 color(ColorKey key) const { return colors_[size_t(key)]; }
     void setColor(ColorKey key, quint32 value);
-    bool hideFilesInfo() const;
-    bool browserAddressBarTop() const;
-    bool startFullscreen() const;
-    bool globalHotkeys() const;
+    bool hideFilesInfo() const { return hideFilesInfo_; }
+    bool browserAddressBarTop() const { return browserAddressBarTop_; }
+    bool startFullscreen() const { return startFullscreen_; }
+    bool globalHotkeys() const { return hotkeysOn_; }
+    // The switches as the user ticks them; a change is announced by its signal.
+    void setHideFilesInfo(bool hide);
+    void setGlobalHotkeys(bool on);
     // What the hotkeys' switch cannot show: keys held by other programs, or no hotkeys on this desktop.
     void setHotkeyStatus(const QString& text);
-    QString hotkeyStatus() const;
+    QString hotkeyStatus() const { return hotkeyStatusText_; }
 
     // Opens the colour dialog for one key; a cancelled dialog changes nothing.
     void chooseColor(ColorKey key);
@@ -50,6 +53,7 @@ Q_SIGNALS:
     void globalHotkeysToggled(bool on);
 
 protected:
+    void build() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -64,4 +68,10 @@ private:
     QCheckBox* fullscreen_ = nullptr;
     QCheckBox* globalHotkeys_ = nullptr;
     QLabel* hotkeyStatus_ = nullptr;
+    // What the controls show, kept while they are not built.
+    bool hideFilesInfo_ = false;
+    bool browserAddressBarTop_ = false;
+    bool startFullscreen_ = false;
+    bool hotkeysOn_ = false;
+    QString hotkeyStatusText_;
 };

@@ -24,13 +24,19 @@
 #include <QToolButton>
 
 ImageViewerPanel::ImageViewerPanel(Workbench& workbench, QWidget* parent)
-    : Panel(PanelId::ImageViewer, workbench, parent), view_(new PictureView(this)),
-      bar_(new ViewerBottomBar(this)), zoom_(new ZoomPanel(this)), info_(new InfoPanel(this)),
-      colorPanel_(new ColorCorrectionPanel(this)), slideTimer_(new QTimer(this)),
+    : Panel(PanelId::ImageViewer, workbench, parent), slideTimer_(new QTimer(this)),
       fullDecode_(new QFutureWatcher<PictureLoader::Result>(this)),
       opening_(new QFutureWatcher<PictureLoader::Result>(this)) {
     setAutoFillBackground(false);
     slideTimer_->setObjectName(QStringLiteral("Timer3"));
+}
+
+void ImageViewerPanel::build() {
+    view_ = new PictureView(this);
+    bar_ = new ViewerBottomBar(this);
+    zoom_ = new ZoomPanel(this);
+    info_ = new InfoPanel(this);
+    colorPanel_ = new ColorCorrectionPanel(this);
     info_->hide();
     colorPanel_->hide();
     view_->setFrame(QRect(1, 1, 100, 100));
@@ -39,6 +45,7 @@ ImageViewerPanel::ImageViewerPanel(Workbench& workbench, QWidget* parent)
     // Start-up ticks "The best ratio".
     zoomMode_ = ZoomMode::BestRatio;
     bestRatioAction_->setChecked(true);
+    layoutChildren();
 }
 
 ImageViewerPanel::~ImageViewerPanel() {
@@ -47,14 +54,16 @@ ImageViewerPanel::~ImageViewerPanel() {
 }
 
 const QImage& ImageViewerPanel::picture() const {
-    return view_->picture().image();
+    static const QImage none;
+    return view_ ? view_->picture().image() : none;
 }
 
 QColor ImageViewerPanel::background() const {
-    return view_->background();
+    return view_ ? view_->background() : QColor(Qt::black);
 }
 
 void ImageViewerPanel::setBackground(const QColor& color) {
+    ensureBuilt();
     view_->setBackground(color);
 }
 
@@ -218,6 +227,7 @@ void ImageViewerPanel::chosen() {
 }
 
 void ImageViewerPanel::showPicture(const QString& path) {
+    ensureBuilt();
     // The file list announces the entry the viewer itself moved to; the viewer shows that one anyway.
     if (path.isEmpty() || movingCursor_)
         return;
@@ -244,6 +254,7 @@ void ImageViewerPanel::finishShow(const QString& path) {
 }
 
 void ImageViewerPanel::showImage(const QImage& image) {
+    ensureBuilt();
     if (image.isNull())
         return;
     workbench().choosePanel(PanelId::ImageViewer);
@@ -340,6 +351,7 @@ void ImageViewerPanel::adoptFullDecode() {
 }
 
 QImage ImageViewerPanel::editablePicture() {
+    ensureBuilt();
     stopMovie();
     if (view_->picture().isFull())
         return view_->picture().image();

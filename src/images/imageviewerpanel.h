@@ -45,6 +45,7 @@ public:
     // The picture at full resolution with every edit, waiting for a background decode if one runs.
     QImage editablePicture();
     ZoomMode zoomMode() const { return zoomMode_; }
+    // Null until the panel is built (its first showing or the first picture handed to it).
     PictureView* view() const { return view_; }
     SlideMode slideMode() const { return slideMode_; }
     QColor background() const;
@@ -83,6 +84,7 @@ Q_SIGNALS:
     void backgroundChosen(const QColor& color);
 
 protected:
+    void build() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -118,11 +120,11 @@ private:
     void setPenSizeText(const QString& text);
     void slideTick();
 
-    PictureView* view_;
-    ViewerBottomBar* bar_;
-    ZoomPanel* zoom_;
-    InfoPanel* info_;
-    ColorCorrectionPanel* colorPanel_;
+    PictureView* view_ = nullptr;
+    ViewerBottomBar* bar_ = nullptr;
+    ZoomPanel* zoom_ = nullptr;
+    InfoPanel* info_ = nullptr;
+    ColorCorrectionPanel* colorPanel_ = nullptr;
     QMenu* menu_ = nullptr;
     QTimer* slideTimer_;
 

@@ -39,6 +39,7 @@ void ImageViewerPanel::replacePicture(QImage edited) {
 }
 
 void ImageViewerPanel::negative() {
+    ensureBuilt();
     closeColorCorrection();
     if (editablePicture().isNull())
         return;
@@ -46,6 +47,7 @@ void ImageViewerPanel::negative() {
 }
 
 void ImageViewerPanel::grayscale() {
+    ensureBuilt();
     closeColorCorrection();
     if (editablePicture().isNull())
         return;
@@ -53,6 +55,7 @@ void ImageViewerPanel::grayscale() {
 }
 
 void ImageViewerPanel::reverse() {
+    ensureBuilt();
     closeColorCorrection();
     const QImage current = editablePicture();
     // Only plain 24-bit pictures can be mirrored; others stay as they are, as the command always did.
@@ -62,6 +65,7 @@ void ImageViewerPanel::reverse() {
 }
 
 void ImageViewerPanel::rotateAsked() {
+    ensureBuilt();
     closeColorCorrection();
     QString text = QStringLiteral("45");
     if (!Dialogs::input(this, QStringLiteral("Rotating image"), QStringLiteral("Set angle:"), text))
@@ -78,6 +82,7 @@ void ImageViewerPanel::rotateAsked() {
 }
 
 void ImageViewerPanel::rotateBy(double degrees, const QColor& background) {
+    ensureBuilt();
     closeColorCorrection();
     const QImage current = editablePicture();
     if (current.isNull())
@@ -96,6 +101,7 @@ void ImageViewerPanel::afterRotation() {
 }
 
 void ImageViewerPanel::blur() {
+    ensureBuilt();
     // A reference copy of the picture before the blur would bring the old size back on the next slider move.
     closeColorCorrection();
     const QImage current = editablePicture();
@@ -105,6 +111,7 @@ void ImageViewerPanel::blur() {
 }
 
 void ImageViewerPanel::toggleColorCorrection() {
+    ensureBuilt();
     if (colorCorrectionAction_->isChecked()) {
         const QImage current = editablePicture();
         if (current.isNull()) {
@@ -134,12 +141,14 @@ void ImageViewerPanel::closeColorCorrection() {
 }
 
 void ImageViewerPanel::applyColorCorrection(int red, int green, int blue) {
+    ensureBuilt();
     if (reference_.isNull())
         return;
     replacePicture(ImageFilters::colorCorrected(reference_, red, green, blue, view_->takeImage()));
 }
 
 void ImageViewerPanel::saveAs(int kindNumber) {
+    ensureBuilt();
     const auto kind = static_cast<PictureSaver::Kind>(kindNumber);
     const QImage current = editablePicture();
     if (current.isNull()) {
@@ -219,14 +228,17 @@ void ImageViewerPanel::step(const std::function<int(FolderStepper&)>& how) {
 }
 
 void ImageViewerPanel::nextImage() {
+    ensureBuilt();
     step([](FolderStepper& s) { return s.next(); });
 }
 
 void ImageViewerPanel::previousImage() {
+    ensureBuilt();
     step([](FolderStepper& s) { return s.previous(); });
 }
 
 void ImageViewerPanel::randomImage() {
+    ensureBuilt();
     step([](FolderStepper& s) {
         return s.random(
             [](int low, int high) { return int(QRandomGenerator::global()->bounded(low, high + 1)); });
@@ -234,6 +246,7 @@ void ImageViewerPanel::randomImage() {
 }
 
 void ImageViewerPanel::slideShow(SlideMode mode) {
+    ensureBuilt();
     const auto sync = [this] {
         slideRandomAction_->setChecked(slideMode_ == SlideMode::Random);
         slideNextAction_->setChecked(slideMode_ == SlideMode::Next);

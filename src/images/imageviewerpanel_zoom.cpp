@@ -12,7 +12,8 @@
 
 void ImageViewerPanel::resizeEvent(QResizeEvent* event) {
     Panel::resizeEvent(event);
-    layoutChildren();
+    if (isBuilt())
+        layoutChildren();
 }
 
 void ImageViewerPanel::layoutChildren() {
@@ -60,6 +61,7 @@ void ImageViewerPanel::layoutChildren() {
 }
 
 void ImageViewerPanel::actualSize() {
+    ensureBuilt();
     const bool wasBestRatio = zoomMode_ == ZoomMode::BestRatio;
     zoomMode_ = ZoomMode::ActualSize;
     actualSizeAction_->setChecked(true);
@@ -72,6 +74,7 @@ void ImageViewerPanel::actualSize() {
 }
 
 void ImageViewerPanel::fitToWindow() {
+    ensureBuilt();
     zoomMode_ = ZoomMode::FitToWindow;
     fitAction_->setChecked(true);
     view_->setAutoSize(false);
@@ -85,6 +88,7 @@ void ImageViewerPanel::fitToWindow() {
 }
 
 void ImageViewerPanel::bestRatio() {
+    ensureBuilt();
     zoomMode_ = ZoomMode::BestRatio;
     bestRatioAction_->setChecked(true);
     const QSize a = area();
@@ -106,6 +110,7 @@ void ImageViewerPanel::bestRatio() {
 }
 
 void ImageViewerPanel::smooth() {
+    ensureBuilt();
     const QSize a = area();
     const QSize target = ImageFilters::smoothTarget(view_->pictureSize(), a);
     if (!target.isValid())
@@ -141,6 +146,7 @@ void ImageViewerPanel::scaleDownForScreen() {
 }
 
 void ImageViewerPanel::setZoomBar(int position) {
+    ensureBuilt();
     if (zoomBusy_)
         return;
     if (zoomMode_ != ZoomMode::FitToWindow) {
@@ -156,6 +162,7 @@ void ImageViewerPanel::setZoomBar(int position) {
 }
 
 void ImageViewerPanel::wheelZoom(QPoint widgetPoint, int delta) {
+    ensureBuilt();
     if (zoomMode_ != ZoomMode::FitToWindow) {
         reloadFromFile();
         fitToWindow();

@@ -3,6 +3,7 @@
 #include "media/model/levelmeter.h"
 #include "ui/panel.h"
 
+#include <QColor>
 #include <QFuture>
 #include <QStringList>
 
@@ -31,7 +32,9 @@ class QStringListModel;
 class QToolButton;
 
 // The media player: the playlist with its named playlists, the information area with album art, and
-// the control strip. Other panels reach it through addPaths(), addFolder() and playFile().
+// the control strip. Other panels reach it through addPaths(), addFolder() and playFile(). The player,
+// its playlist and the named playlists exist from the start, so the desktop's media controls, the
+// hotkeys and the stored playlist work before the panel's controls are built on its first showing.
 class MediaPlayerPanel final : public Panel {
     Q_OBJECT
 public:
@@ -76,9 +79,12 @@ Q_SIGNALS:
     void folderAdded();
 
 protected:
+    void build() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showPlayerState();
+    void showPlaylistName();
     void setPlaylistRowHeight(int height);
     void buildInfoArea(QWidget* area);
     void buildPlaylistArea(QWidget* area);
@@ -138,6 +144,8 @@ private:
     QLabel* filesPlayedLabel_ = nullptr;
     QLabel* artLabel_ = nullptr;
     int artSide_ = 210;
+    QColor textColor_;
+    bool touch_ = false;
 
     // Playlist area
     QWidget* playlistArea_ = nullptr;

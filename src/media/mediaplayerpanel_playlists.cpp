@@ -22,6 +22,8 @@ QString errorText(const QString& what, const QString& path, const QString& reaso
 } // namespace
 
 void MediaPlayerPanel::listPlaylists() {
+    if (!isBuilt())
+        return; // build() lists them
     const QSignalBlocker block(chooser_);
     chooser_->clear();
     chooser_->addItems(named_->list());
@@ -65,15 +67,18 @@ void MediaPlayerPanel::loadPlaylistFile(bool clearWhenMissing) {
                                "is; changes to this list will not be saved.")
                     .arg(path, skipped));
     }
-    {
-        const QSignalBlocker block(chooser_);
-        const int at = chooser_->findText(playlistName_);
-        if (at < 0)
-            chooser_->addItem(playlistName_);
-        chooser_->setCurrentIndex(chooser_->findText(playlistName_));
-    }
-    playlistLabel_->setText(QStringLiteral("Playlist: ") + playlistName_);
+    showPlaylistName();
     list_->computeBands();
+}
+
+void MediaPlayerPanel::showPlaylistName() {
+    if (!isBuilt())
+        return;
+    const QSignalBlocker block(chooser_);
+    if (chooser_->findText(playlistName_) < 0)
+        chooser_->addItem(playlistName_);
+    chooser_->setCurrentIndex(chooser_->findText(playlistName_));
+    playlistLabel_->setText(QStringLiteral("Playlist: ") + playlistName_);
 }
 
 bool MediaPlayerPanel::saveCurrentPlaylist(bool storePosition) {
@@ -94,6 +99,7 @@ bool MediaPlayerPanel::saveCurrentPlaylist(bool storePosition) {
 }
 
 void MediaPlayerPanel::switchPlaylist(const QString& name) {
+    ensureBuilt();
     if (name == playlistName_ || name.isEmpty())
         return;
     cancelScans();
@@ -107,6 +113,7 @@ void MediaPlayerPanel::switchPlaylist(const QString& name) {
 }
 
 void MediaPlayerPanel::createPlaylist() {
+    ensureBuilt();
     QString name;
     if (!Dialogs::input(workbench().window(), QStringLiteral("New playlist"),
                         QStringLiteral("Enter the name of new playlist: "), name) ||
@@ -134,6 +141,7 @@ void MediaPlayerPanel::createPlaylist() {
 }
 
 void MediaPlayerPanel::deletePlaylist() {
+    ensureBuilt();
     if (chooser_->currentText() == NamedPlaylists::mainName() || playlistName_ == NamedPlaylists::mainName())
         return;
     QString error;

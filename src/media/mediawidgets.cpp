@@ -1,10 +1,24 @@
 #include "media/mediawidgets.h"
 
 #include "media/model/levelmeter.h"
+#include "ui/toolbutton.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolButton>
+
+QToolButton* makeMediaButton(QWidget* parent, const QString& text, const QString& hint,
+                             const char* objectName, const char* icon) {
+    const QIcon glyph =
+        icon ? QIcon(QStringLiteral(":/icons/media-%1.svg").arg(QLatin1String(icon))) : QIcon();
+    QToolButton* b = makeToolButton(parent, objectName, glyph, hint, 20);
+    b->setText(text);
+    if (icon)
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setMinimumSize(34, 30);
+    return b;
+}
 
 GaugeBar::GaugeBar(QWidget* parent) : QWidget(parent), barColor_(0x3d7ab8) {
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -3,6 +3,12 @@
 #include <QScrollArea>
 #include <QWidget>
 
+class QToolButton;
+
+// A button of the media player panel: `text` where there is no `icon` (a name in :/icons/media-NAME.svg).
+QToolButton* makeMediaButton(QWidget* parent, const QString& text, const QString& hint,
+                             const char* objectName, const char* icon = nullptr);
+
 // A flat horizontal gauge that reports where it was pressed: the progress bar (seek) and the volume
 // gauge of the control strip.
 class GaugeBar final : public QWidget {

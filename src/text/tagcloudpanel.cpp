@@ -28,8 +28,11 @@ QLineEdit* numberBox(const char* name, const QString& text, QWidget* parent) {
 } // namespace
 
 TagCloudPanel::TagCloudPanel(Workbench& workbench, QWidget* parent)
-    : Panel(PanelId::TagCloud, workbench, parent), source_(new QTextEdit(this)),
-      cloudBox_(new QTextEdit(this)) {
+    : Panel(PanelId::TagCloud, workbench, parent) {}
+
+void TagCloudPanel::build() {
+    source_ = new QTextEdit(this);
+    cloudBox_ = new QTextEdit(this);
     source_->setObjectName(QStringLiteral("RichEdit4"));
     source_->setAccessibleName(QStringLiteral("Text to cloud"));
     source_->setAcceptRichText(false);
@@ -82,6 +85,7 @@ TagCloudPanel::TagCloudPanel(Workbench& workbench, QWidget* parent)
 }
 
 void TagCloudPanel::cloudOf(const QString& text) {
+    ensureBuilt();
     source_->setPlainText(text);
     workbench().choosePanel(PanelId::TagCloud);
     buildCloud();
@@ -96,6 +100,7 @@ bool TagCloudPanel::readInteger(QLineEdit* box, int& value) {
 }
 
 void TagCloudPanel::buildCloud() {
+    ensureBuilt();
     const QString text = source_->toPlainText();
     if (text.size() < 2)
         return;

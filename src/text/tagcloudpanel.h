@@ -21,19 +21,23 @@ public:
     void buildCloud();
 
     const QList<TagCloudEntry>& cloud() const { return cloud_; }
+    // Null until the panel is built.
     QTextEdit* sourceBox() const { return source_; }
     QTextEdit* cloudBox() const { return cloudBox_; }
+
+protected:
+    void build() override;
 
 private:
     // The number in a box, or an error box naming the text when it is not an integer.
     bool readInteger(QLineEdit* box, int& value);
     void paint(int threshold);
 
-    QTextEdit* source_;
-    QTextEdit* cloudBox_;
-    QLineEdit* startFrom_;
-    QLineEdit* minFontSize_;
-    QCheckBox* matchCase_;
-    QLineEdit* exclude_;
+    QTextEdit* source_ = nullptr;
+    QTextEdit* cloudBox_ = nullptr;
+    QLineEdit* startFrom_ = nullptr;
+    QLineEdit* minFontSize_ = nullptr;
+    QCheckBox* matchCase_ = nullptr;
+    QLineEdit* exclude_ = nullptr;
     QList<TagCloudEntry> cloud_;
 };

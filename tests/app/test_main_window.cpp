@@ -152,6 +152,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void startsWithDefaultsInAnEmptyFolder();
+    void everyMainKeySurvivesARestart_data();
     void everyMainKeySurvivesARestart();
     void unwritableFolderIsReportedAndTheProgramRuns();
     void choosesPanelsByIndex_data();
@@ -214,7 +215,17 @@ void TestMainWindow::startsWithDefaultsInAnEmptyFolder() {
     QTRY_COMPARE_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), true, 3000);
 }
 
+void TestMainWindow::everyMainKeySurvivesARestart_data() {
+    // Only the stored panel is built; every other panel hands its settings back as it was given them.
+    QTest::addColumn<int>("pageIndex");
+    QTest::newRow("settings") << int(PanelId::Settings);
+    QTest::newRow("media player") << int(PanelId::MediaPlayer);
+    QTest::newRow("image viewer") << int(PanelId::ImageViewer);
+    QTest::newRow("about") << int(PanelId::About);
+}
+
 void TestMainWindow::everyMainKeySurvivesARestart() {
+    QFETCH(int, pageIndex);
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("Screenshots");
     QDir(dir.path()).mkdir("Playlists");
@@ -224,7 +235,7 @@ void TestMainWindow::everyMainKeySurvivesARestart() {
     s.filePanelWidth = 250;
     s.directory1Height = 300;
     s.albumArt = 180;
-    s.pageIndex = 8;
+    s.pageIndex = pageIndex;
     s.volume = 40000;
     s.directory1 = dir.path();
     s.bestScore = 1234;
@@ -265,9 +276,12 @@ void TestMainWindow::everyMainKeySurvivesARestart() {
     BoxRecorder boxes;
     {
         MainWindow w(dir.path(), engine_);
+        w.show();
         QVERIFY(boxes.texts.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(w.chooserBar()->isTop(), 3000);
-        QCOMPARE(w.pageIndex(), 8);
+        QCOMPARE(w.pageIndex(), pageIndex);
+        for (int i = 0; i < kPanelCount; ++i)
+            QVERIFY2(w.panel(PanelId(i))->isBuilt() == (i == pageIndex), qPrintable(QString::number(i)));
         w.runCloseHandler();
     }
     const QByteArray after = readBytes(dir.filePath("Settings.ini"));

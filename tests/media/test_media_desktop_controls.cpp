@@ -56,8 +56,9 @@ void TestMediaDesktopControls::playerctlDrivesThePlayer() {
     MpvEngine engine;
     QVERIFY(engine.start());
     FakeWorkbench bench(dir.path());
+    // The panel is never shown: the desktop's controls drive the player while its controls are not built.
     MediaPlayerPanel panel(bench, engine);
-    panel.addPaths({a, b});
+    panel.playlist().addPaths({a, b});
     Mpris mpris(&panel.playerControl());
     QVERIFY(mpris.isRegistered());
 
@@ -72,6 +73,7 @@ void TestMediaDesktopControls::playerctlDrivesThePlayer() {
     QTRY_COMPARE_WITH_TIMEOUT(panel.player().currentFile(), b, 5000);
     QVERIFY(panel.playlist().isChecked(0));
     QTRY_COMPARE_WITH_TIMEOUT(playerctl({"metadata", "xesam:title"}), QString("Tone 660"), 5000);
+    QVERIFY(!panel.isBuilt());
     engine.shutDown();
 }
 

@@ -74,6 +74,7 @@ void TestMediaPanel::playsToTheEndAndTheNextFollows() {
     QVERIFY(engine.start());
     FakeWorkbench bench(dir_.filePath("prog1"));
     MediaPlayerPanel panel(bench, engine);
+    panel.ensureBuilt();
     panel.resize(900, 700);
     panel.show();
     panel.addPaths({a_, dir_.filePath("music/notes.txt"), b_});
@@ -112,6 +113,7 @@ void TestMediaPanel::junkFileShowsTheEngineError() {
     QVERIFY(engine.start());
     FakeWorkbench bench(dir_.filePath("prog2"));
     MediaPlayerPanel panel(bench, engine);
+    panel.ensureBuilt();
     const QString junk = dir_.filePath("junk.mp3");
     QFile f(junk);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -137,6 +139,7 @@ void TestMediaPanel::playlistsSurviveARestart() {
     {
         FakeWorkbench bench(prog);
         MediaPlayerPanel panel(bench, engine);
+        panel.ensureBuilt();
         panel.applySettings(settings);
         panel.deferredStart();
         panel.addPaths({a_, b_});
@@ -156,6 +159,7 @@ void TestMediaPanel::playlistsSurviveARestart() {
     QVERIFY(TextFile::write(prog + "/Settings.ini", "[Playlists]\r\nMain=1\r\n"));
     FakeWorkbench bench(prog);
     MediaPlayerPanel panel(bench, engine);
+    panel.ensureBuilt();
     panel.applySettings(settings);
     panel.deferredStart();
     QCOMPARE(panel.playlist().count(), 3);
@@ -171,6 +175,7 @@ void TestMediaPanel::namedPlaylistOperations() {
     QDir().mkpath(prog + "/Playlists");
     FakeWorkbench bench(prog);
     MediaPlayerPanel panel(bench, engine);
+    panel.ensureBuilt();
     panel.applySettings(MainSettings());
     panel.deferredStart();
     panel.addPaths({a_});
@@ -221,6 +226,7 @@ void TestMediaPanel::refusedMoveAndClear() {
     MpvEngine engine;
     FakeWorkbench bench(dir_.filePath("prog5"));
     MediaPlayerPanel panel(bench, engine);
+    panel.ensureBuilt();
     panel.addPaths({a_, b_});
     auto* view = panel.findChild<PlaylistView*>("CheckListBox1");
     QVERIFY(view);
@@ -238,6 +244,7 @@ void TestMediaPanel::touchModeChangesRows() {
     MpvEngine engine;
     FakeWorkbench bench(dir_.filePath("prog6"));
     MediaPlayerPanel panel(bench, engine);
+    panel.ensureBuilt();
     panel.resize(900, 700);
     panel.show();
     panel.addPaths({a_, b_});
@@ -254,6 +261,7 @@ void TestMediaPanel::bigFolderIsAddedInTheBackground() {
     MpvEngine engine;
     FakeWorkbench bench(dir_.filePath("prog7"));
     MediaPlayerPanel panel(bench, engine);
+    panel.ensureBuilt();
     const QString root = dir_.filePath("big");
     for (int i = 0; i < 3000; ++i) {
         const QString sub = root + QString("/d%1").arg(i / 100);

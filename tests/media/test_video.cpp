@@ -78,6 +78,7 @@ void TestVideo::videoTakesThePlaylistsPlace() {
     QVERIFY(engine.start());
     FakeWorkbench bench(dir_.filePath("prog"));
     MediaPlayerPanel panel(bench, engine);
+    panel.ensureBuilt();
     panel.resize(800, 600);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));

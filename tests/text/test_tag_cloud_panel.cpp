@@ -59,6 +59,7 @@ void TestTagCloudPanel::handOverShowsThePanelAndBuilds() {
 void TestTagCloudPanel::badThresholdIsReported() {
     FakeWorkbench bench;
     TagCloudPanel panel(bench);
+    panel.ensureBuilt();
     QStringList errors;
     Dialogs::setResponder([&errors](const Dialogs::Request& r) {
         errors.append(r.text);

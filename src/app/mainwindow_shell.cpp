@@ -46,6 +46,7 @@ void MainWindow::connectShell() {
     hotkeyActions_ = new HotkeyActions(*this, mediaPanel_->player(), *screenshots_, this);
     connect(hotkeys_, &Hotkeys::activated, hotkeyActions_, &HotkeyActions::run);
     connect(hotkeys_, &Hotkeys::takenChanged, this, &MainWindow::reportHotkeys);
+    connect(hotkeys_, &Hotkeys::availabilityChanged, this, &MainWindow::reportHotkeys);
     connect(settingsPanel_, &SettingsPanel::globalHotkeysToggled, this, &MainWindow::setGlobalHotkeys);
     reportHotkeys();
 }

@@ -7,10 +7,13 @@
 #include <array>
 #include <memory>
 
+class HotkeysPortal;
+
 // The nine system-wide hotkeys: they arrive whichever program has the focus. On X11 each key is
 // grabbed on the root window with every combination of the lock modifiers, so Caps Lock, Num Lock
 // or Scroll Lock being on does not hide it. A combination that another program already holds is
-// reported through taken(), never by ending the program.
+// reported through taken(), never by ending the program. On Wayland the desktop binds them through
+// its global shortcuts portal, where it offers one; the portal answers later (availabilityChanged()).
 class Hotkeys final : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +29,8 @@ public:
     explicit Hotkeys(QObject* parent = nullptr);
     ~Hotkeys() override;
 
-    // Whether this desktop lets a program take system-wide keys at all; when not, reason() says why.
+    // Whether this desktop lets a program take system-wide keys at all; when not, reason() says why
+    // (empty while the desktop has not answered yet).
     bool isSupported() const;
     QString reason() const { return reason_; }
 
@@ -42,12 +46,17 @@ Q_SIGNALS:
     void activated(Hotkeys::Key key);
     // taken() changed: a key turned out to be held by another program.
     void takenChanged();
+    // The desktop answered whether it offers the keys: isSupported() and reason() may have changed.
+    void availabilityChanged();
 
 private:
     struct X11;
     void readEvents();
+    void usePortal();
+    void setTaken(const QStringList& taken);
 
     std::unique_ptr<X11> x11_;
+    HotkeysPortal* portal_ = nullptr;
     QString reason_;
     QStringList taken_;
     bool enabled_ = false;

@@ -1,5 +1,7 @@
 #include "platform/hotkeys.h"
 
+#include "platform/hotkeys_portal.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
@@ -98,8 +100,7 @@ QString Hotkeys::keyText(Key key) {
 
 Hotkeys::Hotkeys(QObject* parent) : QObject(parent) {
     if (isWaylandSession()) {
-        reason_ = QStringLiteral("Global hotkeys are not available in a Wayland session: they need X11. "
-                                 "The program runs without them.");
+        usePortal();
         return;
     }
     // A connection of our own, so grabs and their errors never mix with the toolkit's traffic.
@@ -133,10 +134,46 @@ Hotkeys::~Hotkeys() {
 }
 
 bool Hotkeys::isSupported() const {
-    return x11_ != nullptr;
+    return x11_ != nullptr || (portal_ && portal_->isAvailable());
+}
+
+void Hotkeys::usePortal() {
+    portal_ = new HotkeysPortal(this);
+    connect(portal_, &HotkeysPortal::available, this, [this] {
+        if (enabled_)
+            portal_->bind();
+        Q_EMIT availabilityChanged();
+    });
+    connect(portal_, &HotkeysPortal::unavailable, this, [this](const QString& reason) {
+        reason_ = reason;
+        Q_EMIT availabilityChanged();
+    });
+    connect(portal_, &HotkeysPortal::bound, this, [this](const QList<Key>& missing) {
+        QStringList taken;
+        for (const Key key : missing)
+            taken.append(keyText(key));
+        setTaken(taken);
+    });
+    connect(portal_, &HotkeysPortal::activated, this, [this](Key key) {
+        if (enabled_)
+            Q_EMIT activated(key);
+    });
+    portal_->probe();
+}
+
+void Hotkeys::setTaken(const QStringList& taken) {
+    if (taken == taken_)
+        return;
+    taken_ = taken;
+    Q_EMIT takenChanged();
 }
 
 void Hotkeys::enable() {
+    if (portal_) {
+        enabled_ = true;
+        portal_->bind(); // waits for the portal's answer to the probe
+        return;
+    }
     if (!x11_)
         return;
     disable();
@@ -161,14 +198,17 @@ void Hotkeys::enable() {
     XSetErrorHandler(previousHandler);
     grabbingDisplay = nullptr;
     enabled_ = true;
-    if (taken != taken_) {
-        taken_ = taken;
-        Q_EMIT takenChanged();
-    }
+    setTaken(taken);
     readEvents(); // events that XSync queued do not wake the notifier
 }
 
 void Hotkeys::disable() {
+    if (portal_) {
+        enabled_ = false;
+        portal_->unbind();
+        setTaken({});
+        return;
+    }
     if (!x11_ || !enabled_)
         return;
     Display* display = x11_->display;

@@ -123,7 +123,9 @@ void TestOpenByType::doubleClickPlaysMediaFromOutsideThePlaylist() {
     w.choosePanel(PanelId::About);
     FilePanel* files = w.filePanel();
     QVERIFY(files->openFolder(music.path()));
-    QTRY_COMPARE(files->fileModel()->rowCount(), 1);
+    // The program folder's list also has one file (Settings.ini) until the new folder's listing arrives.
+    QTRY_COMPARE_WITH_TIMEOUT(files->fileModel()->path(0), music.filePath("song.wav"), 10000);
+    QCOMPARE(files->fileModel()->rowCount(), 1);
     FileListView* view = files->fileView();
     const QRect row = view->visualRect(files->fileModel()->index(0, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());

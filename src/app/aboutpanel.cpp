@@ -87,6 +87,7 @@ void AboutPanel::build() {
     hide->setAutoRaise(true);
     hide->setGeometry(infoBox_->width() - 24, 2, 22, 22);
     connect(hide, &QToolButton::clicked, infoBox_, &QWidget::hide);
+    infoBox_->show(); // placed by hand: built while the panel shows, it would stay hidden otherwise
     // The animation's surface is as large as the panel: it is made when the panel first shows.
     animation_.resize(size());
     centreInfoBox();

@@ -220,9 +220,9 @@ void MainWindow::showBalloon(const QString& title, const QString& text) {
 void MainWindow::choosePanel(PanelId id) {
     pageIndex_ = static_cast<int>(id);
     Panel* p = panel(id);
+    stack_->setCurrentWidget(p);
     // Built before its hooks run, also while the window itself is not shown yet.
     p->ensureBuilt();
-    stack_->setCurrentWidget(p);
     chooserBar_->setChecked(id);
     p->chosen();
     p->orderTabsByReading();

@@ -83,6 +83,7 @@ void SettingsPanel::build() {
         Q_EMIT browserAddressBarTopChanged(top);
     });
     setHotkeyStatus(hotkeyStatusText_);
+    group_->show(); // placed by hand: built while the panel shows, it would stay hidden otherwise
 }
 
 void SettingsPanel::setHideFilesInfo(bool hide) {

@@ -37,6 +37,9 @@ void ImageViewerPanel::build() {
     zoom_ = new ZoomPanel(this);
     info_ = new InfoPanel(this);
     colorPanel_ = new ColorCorrectionPanel(this);
+    // Placed by hand, not by a layout: built while the panel shows, they would stay hidden otherwise.
+    for (QWidget* w : std::initializer_list<QWidget*>{view_, bar_, zoom_})
+        w->show();
     info_->hide();
     colorPanel_->hide();
     view_->setFrame(QRect(1, 1, 100, 100));

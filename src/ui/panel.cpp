@@ -17,14 +17,7 @@ void Panel::ensureBuilt() {
 }
 
 void Panel::showEvent(QShowEvent* event) {
-    if (!built_) {
-        ensureBuilt();
-        // Controls made while the panel shows would otherwise wait a turn of the event loop to appear.
-        for (QWidget* c : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (c->isHidden() && !c->isWindow() && !c->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                c->show();
-        }
-    }
+    ensureBuilt();
     QWidget::showEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include "core/mainsettings.h"
 #include "core/statustext.h"
 #include "core/textfile.h"
+#include "text/documentloader.h"
 #include "text/model/editorfile.h"
 #include "text/model/editorinserts.h"
 #include "ui/dialogs.h"
@@ -14,27 +15,18 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFutureWatcher>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QThread>
 #include <QUrl>
 
-#include <memory>
-
-// A file's document, read, decoded and built off the UI thread; it lives in the UI thread when handed back.
-struct TextEditorPanel::Loaded {
-    QString error;
-    std::unique_ptr<QTextDocument> document;
-};
+#include <utility>
 
 namespace {
 
@@ -48,31 +40,18 @@ bool isWebAddress(const QUrl& url) {
 
 } // namespace
 
-std::shared_ptr<TextEditorPanel::Loaded> TextEditorPanel::readDocument(const QString& path, const QFont& font,
-                                                                       QThread* uiThread) {
-    auto out = std::make_shared<TextEditorPanel::Loaded>();
-    EditorFile::Loaded file = EditorFile::read(path);
-    if (!file.ok()) {
-        out->error = file.error;
-        return out;
-    }
-    auto document = std::make_unique<QTextDocument>();
-    document->setDefaultFont(font);
-    document->setUndoRedoEnabled(false);
-    document->setPlainText(file.text);
-    document->setUndoRedoEnabled(true);
-    document->moveToThread(uiThread);
-    out->document = std::move(document);
-    return out;
+TextEditorPanel::TextEditorPanel(Workbench& workbench, QWidget* parent)
+    : Panel(PanelId::TextEditor, workbench, parent), loader_(new DocumentLoader(this)) {
+    connect(loader_, &DocumentLoader::previewReady, this,
+            [this](const QString&, QTextDocument* preview) { showPreview(preview); });
+    connect(loader_, &DocumentLoader::loaded, this, &TextEditorPanel::finishLoad);
+    connect(loader_, &DocumentLoader::failed, this, &TextEditorPanel::failLoad);
 }
 
-TextEditorPanel::TextEditorPanel(Workbench& workbench, QWidget* parent)
-    : Panel(PanelId::TextEditor, workbench, parent) {}
+TextEditorPanel::~TextEditorPanel() = default;
 
-TextEditorPanel::~TextEditorPanel() {
-    // A load still running hands its document to nobody; wait so that it is not left mid-build.
-    for (auto* watcher : findChildren<QFutureWatcher<std::shared_ptr<Loaded>>*>())
-        watcher->waitForFinished();
+bool TextEditorPanel::isLoading() const {
+    return loader_->isLoading();
 }
 
 QTextEdit* TextEditorPanel::editor() {
@@ -98,33 +77,34 @@ void TextEditorPanel::startLoad(const QString& path, bool makeCurrent) {
     workbench().choosePanel(PanelId::TextEditor);
     if (path.isEmpty())
         return;
-    const quint64 generation = ++loadGeneration_;
-    using Watcher = QFutureWatcher<std::shared_ptr<Loaded>>;
-    auto* watcher = new Watcher(this);
-    connect(watcher, &Watcher::finished, this, [this, watcher, path, makeCurrent, generation] {
-        watcher->deleteLater();
-        // Only the last load asked for lands in the editor.
-        if (generation != loadGeneration_)
-            return;
-        finishedGeneration_ = generation;
-        finishLoad(path, makeCurrent, *watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run(readDocument, path, editor_->font(), thread()));
+    makeCurrentOnLoad_ = makeCurrent;
+    loader_->load(path, editor_->document()->defaultFont());
 }
 
-void TextEditorPanel::finishLoad(const QString& path, bool makeCurrent, Loaded& loaded) {
-    if (!loaded.document) {
-        const QString kept = currentFile_.isEmpty()
-                                 ? QStringLiteral("The editor keeps its text.")
-                                 : QStringLiteral("The editor keeps its text and \"%1\" as its file.")
-                                       .arg(QDir::toNativeSeparators(currentFile_));
-        Dialogs::error(this, QStringLiteral("Could not open \"%1\": %2.\n%3")
-                                 .arg(QDir::toNativeSeparators(path), loaded.error, kept));
-        Q_EMIT loadFinished(path, false);
-        return;
+void TextEditorPanel::showPreview(QTextDocument* preview) {
+    QTextDocument* previous = swapDocument(preview);
+    if (shownBeforeLoad_)
+        loader_->dispose(previous);
+    else
+        shownBeforeLoad_ = previous;
+    setPreviewing(true);
+}
+
+void TextEditorPanel::finishLoad(const QString& path, QTextDocument* document) {
+    // The reader may have scrolled or moved the caret in the preview: the whole text keeps both.
+    const bool hadPreview = !tools_->isEnabled();
+    const int caret = editor_->textCursor().position();
+    const int scroll = editor_->verticalScrollBar()->value();
+    loader_->dispose(swapDocument(document));
+    loader_->dispose(std::exchange(shownBeforeLoad_, nullptr));
+    if (hadPreview) {
+        QTextCursor cursor = editor_->textCursor();
+        cursor.setPosition(qMin(caret, document->characterCount() - 1));
+        editor_->setTextCursor(cursor);
+        editor_->verticalScrollBar()->setValue(scroll);
     }
-    adoptDocument(loaded.document.release());
-    if (makeCurrent) {
+    setPreviewing(false);
+    if (makeCurrentOnLoad_) {
         currentFile_ = path;
         const QString status = StatusText::withLastChange(path);
         if (!status.isEmpty())
@@ -135,14 +115,33 @@ void TextEditorPanel::finishLoad(const QString& path, bool makeCurrent, Loaded& 
     Q_EMIT loadFinished(path, true);
 }
 
-void TextEditorPanel::adoptDocument(QTextDocument* document) {
-    const QPointer<QTextDocument> old = editor_->document();
+void TextEditorPanel::failLoad(const QString& path, const QString& error) {
+    // A preview of an abandoned load gives way to the document shown before it.
+    if (shownBeforeLoad_)
+        loader_->dispose(swapDocument(std::exchange(shownBeforeLoad_, nullptr)));
+    setPreviewing(false);
+    const QString kept = currentFile_.isEmpty()
+                             ? QStringLiteral("The editor keeps its text.")
+                             : QStringLiteral("The editor keeps its text and \"%1\" as its file.")
+                                   .arg(QDir::toNativeSeparators(currentFile_));
+    Dialogs::error(
+        this,
+        QStringLiteral("Could not open \"%1\": %2.\n%3").arg(QDir::toNativeSeparators(path), error, kept));
+    Q_EMIT loadFinished(path, false);
+}
+
+void TextEditorPanel::setPreviewing(bool on) {
+    tools_->setEnabled(!on);
+    editor_->setReadOnly(on || lockAction_->isChecked());
+}
+
+QTextDocument* TextEditorPanel::swapDocument(QTextDocument* document) {
+    QTextDocument* previous = editor_->document();
     document->setParent(editor_);
     editor_->setDocument(document);
-    if (old && old->parent() == editor_)
-        old->deleteLater();
     if (highlight_->isChecked())
         highlightChanged(true);
+    return previous;
 }
 
 void TextEditorPanel::chosen() {

@@ -5,8 +5,7 @@
 
 #include <QColor>
 
-#include <memory>
-
+class DocumentLoader;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -18,7 +17,6 @@ class QRadioButton;
 class QTextCharFormat;
 class QTextDocument;
 class QTextEdit;
-class QThread;
 class QToolButton;
 
 // A small word processor: plain text and RTF files, character and paragraph formats, find and
@@ -38,7 +36,7 @@ public:
     QString currentFile() const { return currentFile_; }
     // The document's text, line breaks as "\n".
     QString plainText();
-    bool isLoading() const { return loadGeneration_ != finishedGeneration_; }
+    bool isLoading() const;
 
     // Prints the document on a printer already set up (the print button asks the print dialog first).
     void printTo(QPrinter& printer);
@@ -63,9 +61,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Loaded;
-    // Reads, decodes and builds the document off the UI thread, then hands it to `uiThread`.
-    static std::shared_ptr<Loaded> readDocument(const QString& path, const QFont& font, QThread* uiThread);
     void buildFormatBlock(QWidget* block);
     void buildFindBlock(QWidget* block);
     void buildHtmlBlock(QWidget* block);
@@ -73,8 +68,13 @@ private:
     void buildSpecialCharacters();
 
     void startLoad(const QString& path, bool makeCurrent);
-    void finishLoad(const QString& path, bool makeCurrent, Loaded& loaded);
-    void adoptDocument(QTextDocument* document);
+    void showPreview(QTextDocument* preview);
+    void finishLoad(const QString& path, QTextDocument* document);
+    void failLoad(const QString& path, const QString& error);
+    // While a preview shows, the editor is read-only and the tools wait: nothing may save a part.
+    void setPreviewing(bool on);
+    // Shows `document` in the editor and returns the one it showed before.
+    QTextDocument* swapDocument(QTextDocument* document);
     void setStatusForCurrentFile();
     void applyEditorColors();
     void showCaret();
@@ -120,8 +120,11 @@ private:
     QColor lastDialogColor_ = Qt::black;
     QString lastSaveName_;
 
-    quint64 loadGeneration_ = 0;
-    quint64 finishedGeneration_ = 0;
+    DocumentLoader* loader_;
+    bool makeCurrentOnLoad_ = false;
+    // The document shown before a load's preview, kept until the load has ended.
+    QTextDocument* shownBeforeLoad_ = nullptr;
+    QWidget* tools_ = nullptr;
 
     QTextEdit* editor_ = nullptr;
     QTextEdit* specialBox_ = nullptr;

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +71,9 @@ void TextEditorPanel::build() {
     editor_->setObjectName(QStringLiteral("RichEdit1"));
     editor_->setAccessibleName(QStringLiteral("Text editor"));
     editor_->setAcceptRichText(true);
+    // A document of our own: the editor would delete its built-in one when a load replaces it, and a
+    // failed load must be able to bring back what was shown before.
+    editor_->setDocument(new QTextDocument(editor_));
     QFont font(QStringLiteral("Verdana"));
     font.setPointSize(10);
     editor_->setFont(font);
@@ -89,9 +93,10 @@ void TextEditorPanel::build() {
     stack->addWidget(editor_);
     stack->addWidget(specialBox_);
 
-    auto* tools = new QWidget(this);
-    tools->setObjectName(QStringLiteral("Panel5"));
-    tools->setFixedHeight(kToolAreaHeight);
+    tools_ = new QWidget(this);
+    tools_->setObjectName(QStringLiteral("Panel5"));
+    tools_->setFixedHeight(kToolAreaHeight);
+    QWidget* tools = tools_;
     auto* formatBlock = new QWidget(tools);
     formatBlock->setObjectName(QStringLiteral("Panel34"));
     auto* findBlock = new QWidget(tools);

@@ -1,4 +1,5 @@
 #include "../support/fake_workbench.h"
+#include "text/documentloader.h"
 #include "text/texteditorpanel.h"
 #include "ui/dialogs.h"
 #include "ui/savefiledialog.h"
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void typeSelectBoldAndSave();
     void openSetsCurrentFileAndStatus();
     void failedOpenKeepsDocumentAndFile();
+    void largeFileShowsItsBeginningFirst();
     void failedSaveKeepsDocumentAndSaysWhy();
     void htmlSaveWritesTheSourceExactly();
     void findReplaceAndReplaceAll();
@@ -172,6 +174,40 @@ void TestTextEditorPanel::failedOpenKeepsDocumentAndFile() {
         QCOMPARE(panel.plainText(), QStringLiteral("kept text"));
         QCOMPARE(panel.currentFile(), path);
     }
+}
+
+void TestTextEditorPanel::largeFileShowsItsBeginningFirst() {
+    FakeWorkbench bench;
+    TextEditorPanel panel(bench);
+    panel.show();
+    QTextEdit* editor = panel.editor();
+    editor->setPlainText(QStringLiteral("before"));
+    QByteArray big;
+    for (int i = 0; big.size() < 3 * DocumentLoader::kPreviewBytes; ++i)
+        big += "line " + QByteArray::number(i) + "\n";
+    const QString path = dir_.filePath(QStringLiteral("big.txt"));
+    writeFile(path, big);
+    auto* tools = panel.findChild<QWidget*>(QStringLiteral("Panel5"));
+
+    // While the beginning shows, nothing can save a part of the file. A load that fails meanwhile
+    // brings back the text shown before the preview.
+    int previews = 0;
+    const QMetaObject::Connection onPreview = connect(editor, &QTextEdit::textChanged, this, [&] {
+        const QString shown = editor->toPlainText();
+        if (shown.startsWith(QStringLiteral("line 0\n")) && shown.size() < big.size() - 1 && previews++ == 0)
+            panel.openFile(dir_.filePath(QStringLiteral("missing.txt")));
+    });
+    QVERIFY(!load(panel, path, true));
+    disconnect(onPreview);
+    QCOMPARE(previews, 1);
+    QCOMPARE(panel.plainText(), QStringLiteral("before"));
+    QVERIFY(tools->isEnabled());
+    QVERIFY(!editor->isReadOnly());
+
+    QVERIFY(load(panel, path, true));
+    QCOMPARE(panel.plainText(), QString::fromLatin1(big));
+    QVERIFY(tools->isEnabled());
+    QVERIFY(!editor->isReadOnly());
 }
 
 void TestTextEditorPanel::failedSaveKeepsDocumentAndSaysWhy() {

@@ -202,10 +202,9 @@ void TextEditorPanel::applyColors(const MainSettings& s) {
 }
 
 void TextEditorPanel::applyEditorColors() {
-    QPalette palette = editor_->palette();
-    palette.setColor(QPalette::Text, textColor_);
-    palette.setColor(QPalette::Base, backColor_);
-    editor_->setPalette(palette);
+    // A style sheet, as the window's style sheets would otherwise override a palette.
+    editor_->setStyleSheet(QStringLiteral("#RichEdit1 { color: %1; background-color: %2; }")
+                               .arg(textColor_.name(), backColor_.name()));
 }
 
 QString TextEditorPanel::askSaveName() {

@@ -16,6 +16,8 @@
 #include <QMetaMethod>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QTextDocument>
@@ -112,11 +114,21 @@ void TextEditorPanel::build() {
     row->addWidget(htmlBlock);
     row->addStretch(1);
 
+    // On a narrow window the tools scroll sideways instead of cutting their captions.
+    tools->setMinimumWidth(tools->sizeHint().width());
+    auto* toolScroll = new QScrollArea(this);
+    toolScroll->setWidget(tools);
+    toolScroll->setWidgetResizable(true);
+    toolScroll->setFrameShape(QFrame::NoFrame);
+    toolScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    toolScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    toolScroll->setFixedHeight(kToolAreaHeight + toolScroll->horizontalScrollBar()->sizeHint().height());
+
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(page, 1);
-    column->addWidget(tools);
+    column->addWidget(toolScroll);
 
     buildContextMenu();
     applyEditorColors();

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void findReplaceAndReplaceAll();
     void htmlButtonsWrapOrInsert();
     void insertGoesAboveTheCaretLine();
+    void lineBarAndUndoKeys();
     void printsToPdf();
 
 private:
@@ -344,6 +345,31 @@ void TestTextEditorPanel::insertGoesAboveTheCaretLine() {
     QVERIFY(editor->isReadOnly());
     lock->trigger();
     QVERIFY(!editor->isReadOnly());
+}
+
+void TestTextEditorPanel::lineBarAndUndoKeys() {
+    FakeWorkbench bench;
+    TextEditorPanel panel(bench);
+    panel.resize(1000, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTextEdit* editor = panel.editor();
+    QStringList lines;
+    for (int i = 0; i < 10; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    editor->setPlainText(lines.join(u'\n'));
+    auto* bar = panel.findChild<QWidget*>(QStringLiteral("ProgressBar2"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    QCOMPARE(editor->textCursor().blockNumber(), 10 * (bar->width() / 2) / bar->width());
+    QCOMPARE(editor->textCursor().positionInBlock(), 0);
+    QVERIFY(bench.status.endsWith(QStringLiteral(" Caret at: 5,0")));
+
+    QTest::keyClicks(editor, QStringLiteral("xy"));
+    QVERIFY(panel.plainText().contains(QStringLiteral("xyline 5")));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!panel.plainText().contains(QStringLiteral("xy")));
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(panel.plainText().contains(QStringLiteral("xyline 5")));
 }
 
 void TestTextEditorPanel::printsToPdf() {

@@ -2,6 +2,7 @@
 
 #include "core/textfile.h"
 #include "text/model/editorfile.h"
+#include "text/model/rtfreader.h"
 
 #include <QFile>
 #include <QFutureWatcher>
@@ -93,7 +94,8 @@ void DocumentLoader::dispose(QTextDocument* document) {
 DocumentLoader::Built DocumentLoader::build(const QString& path, const QFont& font, quint64 load) {
     QThread* uiThread = thread();
     const QByteArray head = headOf(path);
-    if (!head.isEmpty()) {
+    // RTF needs the whole file: its header and tables come first.
+    if (!head.isEmpty() && !Rtf::looksLikeRtf(head)) {
         QTextDocument* preview = makeDocument(previewOf(head), font);
         preview->moveToThread(uiThread);
         QMetaObject::invokeMethod(
@@ -106,10 +108,23 @@ DocumentLoader::Built DocumentLoader::build(const QString& path, const QFont& fo
             },
             Qt::QueuedConnection);
     }
-    const EditorFile::Loaded file = EditorFile::read(path);
+    const EditorFile::Loaded file = EditorFile::read(path, &Rtf::looksLikeRtf);
     if (!file.ok())
         return {nullptr, file.error};
-    QTextDocument* document = makeDocument(file.text, font);
+    QTextDocument* document = nullptr;
+    if (file.rtf.isEmpty()) {
+        document = makeDocument(file.text, font);
+    } else {
+        document = makeDocument(QString(), font);
+        document->setUndoRedoEnabled(false);
+        QString error;
+        const bool read = Rtf::read(file.rtf, *document, &error);
+        document->setUndoRedoEnabled(true);
+        if (!read) {
+            delete document;
+            return {nullptr, error};
+        }
+    }
     document->moveToThread(uiThread);
     return {document, {}};
 }

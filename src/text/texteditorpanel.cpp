@@ -7,6 +7,7 @@
 #include "text/documentloader.h"
 #include "text/model/editorfile.h"
 #include "text/model/editorinserts.h"
+#include "text/model/rtfwriter.h"
 #include "ui/dialogs.h"
 #include "ui/savefiledialog.h"
 #include "ui/workbench.h"
@@ -228,8 +229,12 @@ void TextEditorPanel::saveDocument() {
     const QString name = askSaveName();
     if (name.isEmpty())
         return;
-    writeFile(EditorFile::withDefaultExtension(name, QStringLiteral(".txt")),
-              EditorFile::textBytes(plainText()));
+    if (rtfButton_->isChecked())
+        writeFile(EditorFile::withDefaultExtension(name, QStringLiteral(".rtf")),
+                  Rtf::write(*editor_->document()));
+    else
+        writeFile(EditorFile::withDefaultExtension(name, QStringLiteral(".txt")),
+                  EditorFile::textBytes(plainText()));
 }
 
 void TextEditorPanel::saveHtml() {

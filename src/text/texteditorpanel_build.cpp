@@ -276,8 +276,6 @@ void TextEditorPanel::buildFormatBlock(QWidget* block) {
     txtButton_->setChecked(true);
     rtfButton_ = new QRadioButton(QStringLiteral("RTF"), block);
     rtfButton_->setObjectName(QStringLiteral("RadioButton4"));
-    rtfButton_->setEnabled(false);
-    rtfButton_->setToolTip(QStringLiteral("RTF saving is not available yet"));
 
     auto* grid = new QGridLayout(block);
     grid->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void largeFileShowsItsBeginningFirst();
     void failedSaveKeepsDocumentAndSaysWhy();
     void htmlSaveWritesTheSourceExactly();
+    void rtfSaveAndOpenKeepFormats();
     void findReplaceAndReplaceAll();
     void htmlButtonsWrapOrInsert();
     void insertGoesAboveTheCaretLine();
@@ -245,6 +247,34 @@ void TestTextEditorPanel::htmlSaveWritesTheSourceExactly() {
     SaveFileDialog::setHook([&](const QString&, const QString&) { return QString(); });
     QTest::mouseClick(button(panel, "SpeedButton2"), Qt::LeftButton);
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files).filter(QStringLiteral("page")).size(), 2);
+}
+
+void TestTextEditorPanel::rtfSaveAndOpenKeepFormats() {
+    FakeWorkbench bench;
+    TextEditorPanel panel(bench);
+    panel.show();
+    QTextEdit* editor = panel.editor();
+    editor->setPlainText(QStringLiteral("plain bold"));
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(6);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    QTest::mouseClick(button(panel, "SpeedButton128"), Qt::LeftButton);
+    panel.findChild<QRadioButton*>(QStringLiteral("RadioButton4"))->click();
+    const QString name = dir_.filePath(QStringLiteral("letter"));
+    SaveFileDialog::setHook([&](const QString&, const QString&) { return name; });
+    QTest::mouseClick(button(panel, "SpeedButton1"), Qt::LeftButton);
+    QVERIFY(messages_.isEmpty());
+    QVERIFY(readAll(name + ".rtf").startsWith("{\\rtf"));
+
+    editor->setPlainText(QStringLiteral("other"));
+    QVERIFY(load(panel, name + ".rtf", true));
+    QCOMPARE(panel.plainText().trimmed(), QStringLiteral("plain bold"));
+    QTextCursor at(editor->document());
+    at.setPosition(2);
+    QCOMPARE(at.charFormat().fontWeight(), int(QFont::Normal));
+    at.setPosition(8);
+    QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
 }
 
 void TestTextEditorPanel::findReplaceAndReplaceAll() {

@@ -130,7 +130,6 @@ private:
     QTextEdit* specialBox_ = nullptr;
     QMenu* contextMenu_ = nullptr;
     QAction* lockAction_ = nullptr;
-    QList<QAction*> browserActions_;
 
     QToolButton* boldButton_ = nullptr;
     QToolButton* underlineButton_ = nullptr;
@@ -145,7 +144,6 @@ private:
     QComboBox* fontBox_ = nullptr;
     QComboBox* sizeBox_ = nullptr;
     QComboBox* colorBox_ = nullptr;
-    QRadioButton* txtButton_ = nullptr;
     QRadioButton* rtfButton_ = nullptr;
 
     QLineEdit* findBox_ = nullptr;

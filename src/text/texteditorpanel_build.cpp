@@ -271,9 +271,9 @@ void TextEditorPanel::buildFormatBlock(QWidget* block) {
     connect(cloud, &QToolButton::clicked, this, &TextEditorPanel::makeTagCloud);
     auto* save = button(block, "SpeedButton1", QStringLiteral("Save!"), QStringLiteral("Save as TXT or RTF"));
     connect(save, &QToolButton::clicked, this, &TextEditorPanel::saveDocument);
-    txtButton_ = new QRadioButton(QStringLiteral("TXT"), block);
-    txtButton_->setObjectName(QStringLiteral("RadioButton5"));
-    txtButton_->setChecked(true);
+    auto* txtButton = new QRadioButton(QStringLiteral("TXT"), block);
+    txtButton->setObjectName(QStringLiteral("RadioButton5"));
+    txtButton->setChecked(true);
     rtfButton_ = new QRadioButton(QStringLiteral("RTF"), block);
     rtfButton_->setObjectName(QStringLiteral("RadioButton4"));
 
@@ -296,7 +296,7 @@ void TextEditorPanel::buildFormatBlock(QWidget* block) {
     auto* files = new QHBoxLayout;
     for (QWidget* w :
          {static_cast<QWidget*>(newDocument), static_cast<QWidget*>(cloud), static_cast<QWidget*>(save),
-          static_cast<QWidget*>(txtButton_), static_cast<QWidget*>(rtfButton_)})
+          static_cast<QWidget*>(txtButton), static_cast<QWidget*>(rtfButton_)})
         files->addWidget(w);
     files->addStretch(1);
     grid->addLayout(styles, 0, 0);

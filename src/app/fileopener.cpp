@@ -60,7 +60,7 @@ void FileOpener::drop(const QStringList& paths) {
         const QFileInfo info(path);
         switch (DropRules::forPath(path, info.isFile(), paths.size())) {
         case DropRules::Action::LoadText:
-            openByType_(path, Action::Text);
+            Q_EMIT loadTextRequested(path);
             return;
         case DropRules::Action::OpenPage:
             openByType_(path, Action::WebPage);

@@ -34,6 +34,10 @@ public:
     // Accepts drops of files anywhere on `window` that no child takes itself.
     void acceptDropsOn(QWidget* window);
 
+Q_SIGNALS:
+    // A single text or RTF file was dropped: the editor loads it without making it its current file.
+    void loadTextRequested(const QString& path);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

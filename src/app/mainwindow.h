@@ -29,6 +29,7 @@ class QSplitter;
 class QStackedWidget;
 class QTimer;
 class StatusBar;
+class TextEditorPanel;
 class TrayIcon;
 
 // Hosts the file panel, the stack of the fourteen panels, the chooser bar, the menus, the tray icon and
@@ -58,6 +59,7 @@ public:
     ChooserBar* chooserBar() const { return chooserBar_; }
     MainMenu* mainMenu() const { return menu_; }
     FilePanel* filePanel() const { return filePanel_; }
+    TextEditorPanel* textEditor() const;
     DesktopTools* desktopTools() const { return desktopTools_; }
     const MainSettings& startSettings() const { return settings_; }
     FileOpener* fileOpener() const { return opener_; }

@@ -13,6 +13,7 @@
 #include "platform/hotkeys.h"
 #include "platform/singleinstance.h"
 #include "text/drawnotespanel.h"
+#include "text/texteditorpanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@ void MainWindow::connectShell() {
         *this, *filePanel_, *mediaPanel_, *imageViewer_,
         [this](const QString& path, OpenByType::Action action) { openByType(path, action); }, this);
     opener_->acceptDropsOn(this);
+    connect(opener_, &FileOpener::loadTextRequested, textEditor(), &TextEditorPanel::loadFile);
 
     qApp->installEventFilter(new ViewerKeys(*imageViewer_, *filePanel_->fileView(), this));
     qApp->installEventFilter(

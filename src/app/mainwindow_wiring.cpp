@@ -11,6 +11,8 @@
 #include "platform/mpris.h"
 #include "platform/playercontrol.h"
 #include "platform/taskbarprogress.h"
+#include "text/tagcloudpanel.h"
+#include "text/texteditorpanel.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -35,6 +37,9 @@ void MainWindow::connectPanels() {
             [this](const QString& path) { openByType(path, OpenByType::forFileList(path)); });
     connect(filePanel_, &FilePanel::searchFileOpenRequested, this,
             [this](const QString& path) { openByType(path, OpenByType::forSearchWindow(path)); });
+    connect(filePanel_, &FilePanel::openAsTextRequested, textEditor(), &TextEditorPanel::loadFile);
+    connect(textEditor(), &TextEditorPanel::tagCloudRequested,
+            static_cast<TagCloudPanel*>(panel(PanelId::TagCloud)), &TagCloudPanel::cloudOf);
     // The viewer steps through the file list itself, moving its cursor; the file panel owns the adapter.
     imageViewer_->setFileCursor(
         new FileListCursor(filePanel_->fileModel(), filePanel_->fileView(), filePanel_));
@@ -65,13 +70,19 @@ void MainWindow::openByType(const QString& path, OpenByType::Action action) {
     case OpenByType::Action::Picture:
         imageViewer_->showPicture(path);
         return;
-    case OpenByType::Action::WebPage:
     case OpenByType::Action::Text:
-        // The editor and the browser are not built yet; the desktop's own program opens these meanwhile.
+        textEditor()->openFile(path);
+        return;
+    case OpenByType::Action::WebPage:
+        // The browser is not built yet; the desktop's own program opens pages meanwhile.
     case OpenByType::Action::Shell:
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return;
     }
+}
+
+TextEditorPanel* MainWindow::textEditor() const {
+    return static_cast<TextEditorPanel*>(panel(PanelId::TextEditor));
 }
 
 void MainWindow::connectDesktopTools() {
@@ -79,6 +90,7 @@ void MainWindow::connectDesktopTools() {
     hooks.defaultView = [this] { defaultView(); };
     hooks.pseudoConsolePaths = [this] {
         PseudoConsolePaths paths;
+        paths.textFile = textEditor()->currentFile();
         paths.imageFile = imageViewer_->currentFile();
         paths.mediaFile = mediaPanel_->player().currentFile();
         paths.programPath = QCoreApplication::applicationFilePath();

@@ -105,6 +105,8 @@ Q_SIGNALS:
     void addFolderToPlaylistRequested(const QString& folder);
     // Double click or Enter on a file.
     void openFileRequested(const QString& path);
+    // "Open as text": the editor loads the current file (an empty path when there is none).
+    void openAsTextRequested(const QString& path);
     // Double click on a file in the Search window (its own variant of opening by type).
     void searchFileOpenRequested(const QString& path);
     // A picture became the current entry: the image viewer shows it.

@@ -65,9 +65,10 @@ void FilePanel::buildMenus() {
     });
     QAction* openWithAction =
         fileMenu_->addAction(QStringLiteral("Open with..."), this, [this] { openWith(currentFile()); });
-    // The web browser and the text editor take files once those panels exist.
+    // The web browser takes files once that panel exists.
     fileMenu_->addAction(QStringLiteral("Open with browser"))->setEnabled(false);
-    fileMenu_->addAction(QStringLiteral("Open as text"))->setEnabled(false);
+    fileMenu_->addAction(QStringLiteral("Open as text"), this,
+                         [this] { Q_EMIT openAsTextRequested(currentFile()); });
     fileMenu_->addAction(QStringLiteral("Refresh (F5)"), this, &FilePanel::refresh);
     fileMenu_->addSeparator();
     auto* group = new QActionGroup(fileMenu_);

@@ -2,13 +2,13 @@
 #include "images/imageviewerpanel.h"
 #include "images/model/imagefilters.h"
 #include "images/model/picturesaver.h"
-#include "images/picturefiledialog.h"
 #include "images/pictureprinter.h"
 #include "images/pictureview.h"
 #include "images/viewerbars.h"
 #include "images/viewerpopups.h"
 #include "ui/dialogs.h"
 #include "ui/filecursor.h"
+#include "ui/savefiledialog.h"
 #include "ui/workbench.h"
 
 #include <QAction>
@@ -176,8 +176,8 @@ void ImageViewerPanel::saveAs(int kindNumber) {
     if (suggestion.isEmpty() && !currentFile_.isEmpty())
         suggestion = QFileInfo(currentFile_).absolutePath() + QLatin1Char('/') +
                      QFileInfo(currentFile_).completeBaseName();
-    const QString chosen = PictureFileDialog::saveFileName(this, QLatin1String(captions[kindNumber]),
-                                                           suggestion, QLatin1String(filters[kindNumber]));
+    const QString chosen = SaveFileDialog::saveFileName(this, QLatin1String(captions[kindNumber]), suggestion,
+                                                        QLatin1String(filters[kindNumber]));
     if (chosen.isEmpty())
         return;
     const QString target = PictureSaver::targetName(chosen, kind);

@@ -1,3 +1,4 @@
+#include "app/fileopener.h"
 #include "app/mainwindow.h"
 #include "files/filelistview.h"
 #include "files/filepanel.h"
@@ -6,14 +7,19 @@
 #include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
 #include "platform/mpvengine.h"
+#include "text/tagcloudpanel.h"
+#include "text/texteditorpanel.h"
 #include "ui/dialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
 
 using Action = OpenByType::Action;
 Q_DECLARE_METATYPE(OpenByType::Action)
@@ -57,6 +63,7 @@ private Q_SLOTS:
     void searchWindowTable_data();
     void searchWindowTable();
     void doubleClickPlaysMediaFromOutsideThePlaylist();
+    void textFilesReachTheEditor();
 
 private:
     MpvEngine engine_;
@@ -136,6 +143,59 @@ void TestOpenByType::doubleClickPlaysMediaFromOutsideThePlaylist() {
     QCOMPARE(w.pageIndex(), int(PanelId::MediaPlayer));
     QCOMPARE(player->player().currentIndex(), -1);
     QCOMPARE(player->playlist().fileCount(), 0);
+    Dialogs::setResponder({});
+}
+
+void TestOpenByType::textFilesReachTheEditor() {
+    QTemporaryDir dir;
+    Dialogs::setResponder([](const Dialogs::Request& r) { return Dialogs::Answer{true, r.initial}; });
+    QTemporaryDir texts;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        QFile f(texts.filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("words of ") + name);
+    }
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isStartedUp(), 10000);
+    TextEditorPanel* editor = w.textEditor();
+    FilePanel* files = w.filePanel();
+    QVERIFY(files->openFolder(texts.path()));
+    QTRY_COMPARE(files->fileModel()->rowCount(), 3);
+    FileListView* view = files->fileView();
+    const auto rowCentre = [&](int row) {
+        return view->visualRect(files->fileModel()->index(row, 0)).center();
+    };
+
+    // A double click opens the file and makes it the editor's current file.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTRY_COMPARE_WITH_TIMEOUT(editor->currentFile(), texts.filePath("a.txt"), 10000);
+    QCOMPARE(w.pageIndex(), int(PanelId::TextEditor));
+    QCOMPARE(editor->plainText(), QStringLiteral("words of a.txt"));
+
+    // "Open as text" and a dropped text file load without changing the current file.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(1));
+    QAction* openAsText = nullptr;
+    for (QAction* a : files->findChild<QMenu*>(QStringLiteral("PopupMenu1"))->actions()) {
+        if (a->text() == QStringLiteral("Open as text"))
+            openAsText = a;
+    }
+    QVERIFY(openAsText && openAsText->isEnabled());
+    openAsText->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(editor->plainText(), QStringLiteral("words of b.txt"), 10000);
+    w.choosePanel(PanelId::About);
+    w.fileOpener()->drop({texts.filePath("c.txt")});
+    QTRY_COMPARE_WITH_TIMEOUT(editor->plainText(), QStringLiteral("words of c.txt"), 10000);
+    QCOMPARE(w.pageIndex(), int(PanelId::TextEditor));
+    QCOMPARE(editor->currentFile(), texts.filePath("a.txt"));
+
+    // "Make tag cloud" hands the text over to the tag cloud.
+    QTest::mouseClick(editor->findChild<QToolButton*>(QStringLiteral("SpeedButton188")), Qt::LeftButton);
+    QCOMPARE(w.pageIndex(), int(PanelId::TagCloud));
+    auto* cloud = static_cast<TagCloudPanel*>(w.panel(PanelId::TagCloud));
+    QCOMPARE(cloud->sourceBox()->toPlainText(), QStringLiteral("words of c.txt"));
     Dialogs::setResponder({});
 }
 

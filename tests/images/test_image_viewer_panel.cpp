@@ -1,12 +1,12 @@
 #include "../support/fake_workbench.h"
 #include "images/imageviewerpanel.h"
 #include "images/model/imagefilters.h"
-#include "images/picturefiledialog.h"
 #include "images/pictureprinter.h"
 #include "images/pictureview.h"
 #include "picturefixtures.h"
 #include "ui/dialogs.h"
 #include "ui/filecursor.h"
+#include "ui/savefiledialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -114,7 +114,7 @@ void TestImageViewerPanel::init() {
 void TestImageViewerPanel::cleanup() {
     delete panel_;
     Dialogs::setResponder({});
-    PictureFileDialog::setHook({});
+    SaveFileDialog::setHook({});
 }
 
 void TestImageViewerPanel::showsPictureWithStatusLine() {
@@ -201,7 +201,7 @@ void TestImageViewerPanel::savesEditedPicture() {
     panel_->grayscale();
     const QImage edited = panel_->picture();
     QStringList asked;
-    PictureFileDialog::setHook([&](const QString& caption, const QString&) {
+    SaveFileDialog::setHook([&](const QString& caption, const QString&) {
         asked << caption;
         return file(QStringLiteral("saved"));
     });
@@ -218,15 +218,14 @@ void TestImageViewerPanel::savesEditedPicture() {
     QVERIFY(jpg.allGray());
     // A quality that is no number writes nothing.
     boxes_.inputs = {QStringLiteral("best")};
-    PictureFileDialog::setHook([&](const QString&, const QString&) { return file(QStringLiteral("never")); });
+    SaveFileDialog::setHook([&](const QString&, const QString&) { return file(QStringLiteral("never")); });
     panel_->saveAs(1);
     QVERIFY(!QFileInfo::exists(file(QStringLiteral("never.jpg"))));
 }
 
 void TestImageViewerPanel::failedSaveNamesTheFile() {
     panel_->showPicture(file(QStringLiteral("c.png")));
-    PictureFileDialog::setHook(
-        [&](const QString&, const QString&) { return file(QStringLiteral("gone/x")); });
+    SaveFileDialog::setHook([&](const QString&, const QString&) { return file(QStringLiteral("gone/x")); });
     panel_->saveAs(0);
     QVERIFY(boxes_.sawError(QStringLiteral("Could not save ") +
                             QDir::toNativeSeparators(file(QStringLiteral("gone/x.png")))));
@@ -364,7 +363,7 @@ void TestImageViewerPanel::editsAndSavesAtThePicturesOwnSize() {
     QCOMPARE(panel_->picture().pixel(1200, 900), qRgb(0, 0, 0));
     QVERIFY(panel_->picture().pixel(1200, 300) != qRgb(0, 0, 0));
 
-    PictureFileDialog::setHook([&](const QString&, const QString&) { return file(QStringLiteral("saved")); });
+    SaveFileDialog::setHook([&](const QString&, const QString&) { return file(QStringLiteral("saved")); });
     panel_->findChild<QAction*>(QStringLiteral("SaveAsPNG1"))->trigger();
     const QImage saved(file(QStringLiteral("saved.png")));
     QCOMPARE(saved.size(), QSize(2400, 1800));

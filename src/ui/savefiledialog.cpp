@@ -1,8 +1,8 @@
-#include "images/picturefiledialog.h"
+#include "ui/savefiledialog.h"
 
 #include <QFileDialog>
 
-namespace PictureFileDialog {
+namespace SaveFileDialog {
 
 namespace {
 Hook& hook() {
@@ -22,4 +22,4 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& sug
     return QFileDialog::getSaveFileName(parent, caption, suggestion, filter);
 }
 
-} // namespace PictureFileDialog
+} // namespace SaveFileDialog

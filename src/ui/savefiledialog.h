@@ -6,8 +6,9 @@
 
 class QWidget;
 
-// The save dialog of the picture commands; tests set a hook that answers instead of the dialog.
-namespace PictureFileDialog {
+// The one save dialog of the program, for pictures and the editor's texts; tests set a hook that
+// answers instead of the dialog.
+namespace SaveFileDialog {
 
 using Hook = std::function<QString(const QString& caption, const QString& suggestion)>;
 void setHook(Hook hook);
@@ -16,4 +17,4 @@ void setHook(Hook hook);
 QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestion,
                      const QString& filter);
 
-} // namespace PictureFileDialog
+} // namespace SaveFileDialog

@@ -1,0 +1,149 @@
+#include "text/documentloader.h"
+
+#include "core/textfile.h"
+#include "text/model/editorfile.h"
+#include "text/model/rtfreader.h"
+
+#include <QFile>
+#include <QFutureWatcher>
+#include <QScopeGuard>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QTextDocument>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QTextDocument* makeDocument(const QString& text, const QFont& font) {
+    auto* document = new QTextDocument;
+    document->setDefaultFont(font);
+    document->setUndoRedoEnabled(false);
+    document->setPlainText(text);
+    document->setUndoRedoEnabled(true);
+    return document;
+}
+
+// The first bytes of a regular file larger than the preview; empty for anything else. Never blocks on a
+// pipe or a device.
+QByteArray headOf(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return {};
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= DocumentLoader::kPreviewBytes)
+        return {};
+    QByteArray head(DocumentLoader::kPreviewBytes, Qt::Uninitialized);
+    qint64 total = 0;
+    while (total < head.size()) {
+        const ssize_t n = ::read(fd, head.data() + total, size_t(head.size() - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        total += n;
+    }
+    head.truncate(total);
+    return head;
+}
+
+// The head's text up to its last whole line: a line end never falls inside a UTF-8 sequence, and in
+// UTF-16 the cut stays on a character.
+QString previewOf(QByteArray head) {
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
+        head.truncate(head.size() & ~qsizetype(1));
+    else if (const qsizetype lineEnd = head.lastIndexOf('\n'); lineEnd > 0)
+        head.truncate(lineEnd);
+    const QString text = TextFile::decode(head);
+    const qsizetype lineEnd = text.lastIndexOf(u'\n');
+    return lineEnd > 0 ? text.left(lineEnd) : text;
+}
+
+} // namespace
+
+struct DocumentLoader::Built {
+    QTextDocument* document = nullptr;
+    QString error;
+};
+
+DocumentLoader::DocumentLoader(QObject* parent) : QObject(parent) {}
+
+DocumentLoader::~DocumentLoader() {
+    for (auto* watcher : findChildren<QFutureWatcher<Built>*>()) {
+        watcher->waitForFinished();
+        delete watcher->result().document;
+    }
+    disposer_.quit();
+    disposer_.wait();
+}
+
+void DocumentLoader::dispose(QTextDocument* document) {
+    if (!document)
+        return;
+    if (!disposer_.isRunning()) {
+        disposer_.setObjectName(QStringLiteral("document disposer"));
+        disposer_.start(QThread::LowestPriority);
+    }
+    document->setParent(nullptr);
+    document->moveToThread(&disposer_);
+    document->deleteLater();
+}
+
+DocumentLoader::Built DocumentLoader::build(const QString& path, const QFont& font, quint64 load) {
+    QThread* uiThread = thread();
+    const QByteArray head = headOf(path);
+    // RTF needs the whole file: its header and tables come first.
+    if (!head.isEmpty() && !Rtf::looksLikeRtf(head)) {
+        QTextDocument* preview = makeDocument(previewOf(head), font);
+        preview->moveToThread(uiThread);
+        QMetaObject::invokeMethod(
+            this,
+            [this, preview, path, load] {
+                if (load == started_)
+                    Q_EMIT previewReady(path, preview);
+                else
+                    dispose(preview);
+            },
+            Qt::QueuedConnection);
+    }
+    const EditorFile::Loaded file = EditorFile::read(path, &Rtf::looksLikeRtf);
+    if (!file.ok())
+        return {nullptr, file.error};
+    QTextDocument* document = nullptr;
+    if (file.rtf.isEmpty()) {
+        document = makeDocument(file.text, font);
+    } else {
+        document = makeDocument(QString(), font);
+        document->setUndoRedoEnabled(false);
+        QString error;
+        const bool read = Rtf::read(file.rtf, *document, &error);
+        document->setUndoRedoEnabled(true);
+        if (!read) {
+            delete document;
+            return {nullptr, error};
+        }
+    }
+    document->moveToThread(uiThread);
+    return {document, {}};
+}
+
+void DocumentLoader::load(const QString& path, const QFont& font) {
+    const quint64 load = ++started_;
+    auto* watcher = new QFutureWatcher<Built>(this);
+    connect(watcher, &QFutureWatcher<Built>::finished, this, [this, watcher, path, load] {
+        watcher->deleteLater();
+        const Built built = watcher->result();
+        if (load != started_) {
+            dispose(built.document);
+            return;
+        }
+        finished_ = load;
+        if (built.document)
+            Q_EMIT loaded(path, built.document);
+        else
+            Q_EMIT failed(path, built.error);
+    });
+    watcher->setFuture(QtConcurrent::run(&DocumentLoader::build, this, path, font, load));
+}

@@ -41,6 +41,8 @@ QString programFolder() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The web browser's engine is loaded only when first needed; it shares the OpenGL contexts made before.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("trevalon-player"));
     QApplication::setApplicationDisplayName(QStringLiteral("Trevalon Player"));

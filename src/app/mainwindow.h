@@ -30,6 +30,7 @@ class QStackedWidget;
 class QTimer;
 class StatusBar;
 class TrayIcon;
+class WebBrowserPanel;
 
 // Hosts the file panel, the stack of the fourteen panels, the chooser bar, the menus, the tray icon and
 // the status line; runs start-up and shut-down. Everything else lives in the panels.
@@ -155,6 +156,7 @@ private:
     SettingsPanel* settingsPanel_ = nullptr;
     MediaPlayerPanel* mediaPanel_ = nullptr;
     ImageViewerPanel* imageViewer_ = nullptr;
+    WebBrowserPanel* webBrowser_ = nullptr;
     AboutPanel* aboutPanel_ = nullptr;
     DesktopTools* desktopTools_ = nullptr;
     std::array<Panel*, kPanelCount> panels_{};

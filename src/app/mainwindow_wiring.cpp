@@ -11,6 +11,8 @@
 #include "platform/mpris.h"
 #include "platform/playercontrol.h"
 #include "platform/taskbarprogress.h"
+#include "text/tagcloudpanel.h"
+#include "web/webbrowserpanel.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -36,6 +38,10 @@ void MainWindow::connectPanels() {
     connect(filePanel_, &FilePanel::searchFileOpenRequested, this,
             [this](const QString& path) { openByType(path, OpenByType::forSearchWindow(path)); });
     // The viewer steps through the file list itself, moving its cursor; the file panel owns the adapter.
+    connect(settingsPanel_, &SettingsPanel::browserAddressBarTopChanged, webBrowser_,
+            &WebBrowserPanel::setToolbarTop);
+    connect(webBrowser_, &WebBrowserPanel::tagCloudRequested,
+            static_cast<TagCloudPanel*>(panel(PanelId::TagCloud)), &TagCloudPanel::cloudOf);
     imageViewer_->setFileCursor(
         new FileListCursor(filePanel_->fileModel(), filePanel_->fileView(), filePanel_));
 
@@ -66,8 +72,10 @@ void MainWindow::openByType(const QString& path, OpenByType::Action action) {
         imageViewer_->showPicture(path);
         return;
     case OpenByType::Action::WebPage:
+        webBrowser_->openHtmlFile(path);
+        return;
     case OpenByType::Action::Text:
-        // The editor and the browser are not built yet; the desktop's own program opens these meanwhile.
+        // The editor is not built yet; the desktop's own program opens these meanwhile.
     case OpenByType::Action::Shell:
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return;
@@ -80,6 +88,7 @@ void MainWindow::connectDesktopTools() {
     hooks.pseudoConsolePaths = [this] {
         PseudoConsolePaths paths;
         paths.imageFile = imageViewer_->currentFile();
+        paths.htmlFile = webBrowser_->currentHtmlFile();
         paths.mediaFile = mediaPanel_->player().currentFile();
         paths.programPath = QCoreApplication::applicationFilePath();
         paths.screenshots = settings_.screenshotFolder(programFolder_);

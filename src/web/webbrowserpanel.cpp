@@ -50,6 +50,7 @@ void WebBrowserPanel::build() {
     }
     view_ = factory->create(*this, start_, this);
     layout->addWidget(view_->widget());
+    view_->widget()->show();
     // The tabs of the last run, in their order, each after the one before.
     for (const QString& address : std::as_const(savedTabs_))
         view_->openInNewTab(address);

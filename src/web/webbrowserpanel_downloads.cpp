@@ -36,6 +36,7 @@ QString BrowserDownloads::askTarget(const QString& suggestion) {
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog asks before it lets an existing file be chosen.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(suggestion);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -9,7 +9,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QShortcut>
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -61,7 +62,8 @@ void BrowserWidget::buildToolbar() {
     address_->setToolTip(QStringLiteral("Address"));
     address_->lineEdit()->setPlaceholderText(QStringLiteral("Address"));
     address_->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(address_->lineEdit(), &QLineEdit::returnPressed, this, &BrowserWidget::enterAddress);
+    // Enter is taken here: the combo box would hand the key to its line edit a second time.
+    address_->lineEdit()->installEventFilter(this);
     connect(address_->lineEdit(), &QWidget::customContextMenuRequested, this,
             &BrowserWidget::showAddressMenu);
     auto* openTop = button(toolbar_, "SpeedButton144", QStringLiteral("Open in New Tab"),
@@ -208,28 +210,65 @@ void BrowserWidget::showAddressMenu(const QPoint& at) {
     menu.exec(address_->lineEdit()->mapToGlobal(at));
 }
 
-void BrowserWidget::bindKeys() {
-    // Active while the browser shows, wherever the focus is in the window.
-    const auto bind = [this](QKeyCombination key, auto command,
-                             Qt::ShortcutContext context = Qt::WindowShortcut) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this, command, context);
-        shortcut->setObjectName(QKeySequence(key).toString());
-    };
+bool BrowserWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == address_->lineEdit() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        !(key->modifiers() & Qt::ControlModifier)) {
+        enterAddress();
+        return true;
+    }
+    if (!isVisible())
+        return QWidget::eventFilter(watched, event);
+    if (!widget || widget->window() != window() || !(key->modifiers() & Qt::ControlModifier))
+        return QWidget::eventFilter(watched, event);
+    return keyCommand(key->key(), widget);
+}
+
+bool BrowserWidget::keyCommand(int key, QWidget* focus) {
     const auto thenAddressBox = [this](void (BrowserWidget::*command)()) {
-        return [this, command] {
-            (this->*command)();
-            address_->setFocus();
-        };
+        (this->*command)();
+        address_->setFocus();
+        return true;
     };
-    bind(Qt::CTRL | Qt::Key_T, thenAddressBox(&BrowserWidget::newTab));
-    bind(Qt::CTRL | Qt::Key_Insert, thenAddressBox(&BrowserWidget::newTab));
-    bind(Qt::CTRL | Qt::Key_W, thenAddressBox(&BrowserWidget::closeTab));
-    bind(Qt::CTRL | Qt::Key_Delete, thenAddressBox(&BrowserWidget::closeTab));
-    bind(Qt::CTRL | Qt::Key_H, thenAddressBox(&BrowserWidget::home));
-    bind(Qt::CTRL | Qt::Key_Right, [this] { nextTab(); });
-    bind(Qt::CTRL | Qt::Key_Left, [this] { previousTab(); });
-    bind(Qt::CTRL | Qt::Key_G, [this] { searchBox_->setFocus(); });
-    // Not while the file panel's lists have the focus: there Ctrl+F searches for files.
-    bind(
-        Qt::CTRL | Qt::Key_F, [this] { findBox_->setFocus(); }, Qt::WidgetWithChildrenShortcut);
+    switch (key) {
+    case Qt::Key_T:
+    case Qt::Key_Insert:
+        return thenAddressBox(&BrowserWidget::newTab);
+    case Qt::Key_W:
+    case Qt::Key_Delete:
+        return thenAddressBox(&BrowserWidget::closeTab);
+    case Qt::Key_H:
+        return thenAddressBox(&BrowserWidget::home);
+    case Qt::Key_Right:
+        nextTab();
+        return true;
+    case Qt::Key_Left:
+        previousTab();
+        return true;
+    case Qt::Key_G:
+        searchBox_->setFocus();
+        return true;
+    case Qt::Key_F:
+        // In the file panel's lists Ctrl+F searches for files.
+        if (qobject_cast<QAbstractItemView*>(focus) && !isAncestorOf(focus))
+            return false;
+        findBox_->setFocus();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void BrowserWidget::showEvent(QShowEvent* event) {
+    // The browser's keys work wherever the focus is in the window, as long as the browser shows.
+    qApp->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+void BrowserWidget::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
 }

@@ -3,6 +3,7 @@
 #include "web/webbrowserpanel_downloads.h"
 #include "web/webbrowserpanel_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -40,7 +41,6 @@ BrowserWidget::BrowserWidget(BrowserHost& host, const BrowserStart& start, QWidg
 
     buildToolbar();
     buildMenus();
-    bindKeys();
     address_->addItems(start.addresses);
     address_->setEditText(QStringLiteral("https://%1/").arg(QLatin1String(kSearchHost)));
     if (start.tabPosition == QLatin1String("Top"))
@@ -49,6 +49,7 @@ BrowserWidget::BrowserWidget(BrowserHost& host, const BrowserStart& start, QWidg
 }
 
 BrowserWidget::~BrowserWidget() {
+    qApp->removeEventFilter(this);
     // Pages must go before the profile they belong to.
     while (tabs_->count() > 0) {
         QWidget* page = tabs_->widget(0);
@@ -246,13 +247,13 @@ void BrowserWidget::searchWeb(const QString& text) {
 }
 
 void BrowserWidget::findInPage() {
-    if (QWebEngineView* view = activeUserView())
+    if (QWebEngineView* view = activeUserView(); view && !view->page()->isLoading())
         view->findText(findBox_->text());
 }
 
 void BrowserWidget::tagCloudOfPage() {
     QWebEngineView* view = activeUserView();
-    if (!view)
+    if (!view || view->page()->isLoading())
         return;
     QPointer<BrowserWidget> self(this);
     view->page()->toPlainText([self](const QString& text) {

@@ -75,6 +75,11 @@ public:
     static QUrl searchUrl(const QString& text);
     static QString caption(const QString& title);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 Q_SIGNALS:
     // A PDF from "Print" is written (or failed): for the status line and the tests.
     void pdfPrinted(const QString& path, bool success);
@@ -82,7 +87,8 @@ Q_SIGNALS:
 private:
     void buildToolbar();
     void buildMenus();
-    void bindKeys();
+    // The keys of the browser with Control held; true when `key` was one of them.
+    bool keyCommand(int key, QWidget* focus);
     QWebEngineView* createTab();
     void openAddressBoxInNewTab();
     void tabChanged(int index);

@@ -20,16 +20,22 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <QtTest>
 
 namespace {
 
 constexpr int kWait = 30000;
 QString homeFolder; // the test's own home, set in main()
+
+// Names the page "blocked" unless it could read a local file.
+const QByteArray kReadFileScript = "<p>reader</p><script>try { const x = new XMLHttpRequest();"
+                                   " x.open('GET', 'file:///etc/hostname', false); x.send();"
+                                   " document.title = 'read ' + x.responseText.length; }"
+                                   " catch (e) { document.title = 'blocked'; }</script>";
 
 QByteArray page(const QByteArray& title, const QByteArray& body = {}) {
     return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
@@ -61,8 +67,7 @@ QString plainText(QWebEnginePage* page) {
 }
 
 // Answers the next modal dialog of type T with `answer` once it shows.
-template <typename T>
-void answerDialog(std::function<void(T*)> answer) {
+template <typename T> void answerDialog(std::function<void(T*)> answer) {
     auto* timer = new QTimer;
     timer->setInterval(50);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
@@ -112,14 +117,11 @@ private Q_SLOTS:
         server_.add("/a", page("First page", "<p>apple banana apple</p><a id=l href=/b target=_blank>b</a>"));
         server_.add("/b", page("Second page", "<p>cherry</p>"));
         server_.add("/long", page("A title of forty characters, not shorter", "<p>long</p>"));
-        server_.add("/readfile", page("Reader", "<script>"
-                                                "fetch('file:///etc/hostname').then(r => r.text())"
-                                                ".then(t => document.title = 'read ' + t.length,"
-                                                " e => document.title = 'blocked');"
-                                                "</script>"));
+        server_.add("/readfile", page("Reader", kReadFileScript));
         QByteArray big(3 * 1024 * 1024, 'x');
-        server_.add("/file.bin", LoopbackServer::Reply{"application/octet-stream", big,
-                                                       "Content-Disposition: attachment; filename=\"file.bin\"\r\n"});
+        server_.add("/file.bin",
+                    LoopbackServer::Reply{"application/octet-stream", big,
+                                          "Content-Disposition: attachment; filename=\"file.bin\"\r\n"});
     }
 
     void cleanup() { Dialogs::setResponder({}); }
@@ -249,8 +251,7 @@ private Q_SLOTS:
         // A local page cannot read other local files either.
         QFile local(folder.filePath("local.html"));
         QVERIFY(local.open(QIODevice::WriteOnly));
-        local.write(page("Local", "<script>fetch('file:///etc/hostname').then(r => r.text())"
-                                  ".then(t => document.title = 'read', e => document.title = 'blocked');</script>"));
+        local.write(page("Local", kReadFileScript));
         local.close();
         b.panel.openInNewTab(local.fileName());
         QTRY_COMPARE_WITH_TIMEOUT(b.active()->title(), QString("blocked"), kWait);
@@ -270,7 +271,8 @@ private Q_SLOTS:
 
         b.panel.showHelpPage();
         QCOMPARE(b.view->tabs()->currentIndex(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(plainText(b.view->helpView()->page()).contains("Ctrl+T or Ctrl+Insert"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(plainText(b.view->helpView()->page()).contains("Ctrl+T or Ctrl+Insert"),
+                                 kWait);
         const QString help = plainText(b.view->helpView()->page());
         QVERIFY(help.contains("Web browser"));
         QVERIFY(help.contains("Take a screenshot"));
@@ -283,7 +285,8 @@ private Q_SLOTS:
         const QString address = server_.url("/b").toString();
         // Without a home address Home asks for one and opens nothing; the next Home opens it.
         Dialogs::setResponder([&](const Dialogs::Request& r) {
-            return Dialogs::Answer{r.caption == "Setting Home address" || r.kind == Dialogs::Kind::Input, address};
+            return Dialogs::Answer{r.caption == "Setting Home address" || r.kind == Dialogs::Kind::Input,
+                                   address};
         });
         b.view->home();
         QCOMPARE(b.view->tabs()->count(), 1);

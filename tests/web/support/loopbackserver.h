@@ -24,7 +24,9 @@ public:
         });
     }
 
-    void add(const QString& path, const QByteArray& html) { replies_[path] = Reply{"text/html; charset=utf-8", html, {}}; }
+    void add(const QString& path, const QByteArray& html) {
+        replies_[path] = Reply{"text/html; charset=utf-8", html, {}};
+    }
     void add(const QString& path, const Reply& reply) { replies_[path] = reply; }
     QUrl url(const QString& path) const {
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path));
@@ -48,9 +50,9 @@ private:
             if (found == replies_.constEnd()) {
                 answer = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
             } else {
-                answer = "HTTP/1.1 200 OK\r\nContent-Type: " + found->type + "\r\nContent-Length: " +
-                         QByteArray::number(found->body.size()) + "\r\nConnection: close\r\n" + found->headers +
-                         "\r\n" + found->body;
+                answer = "HTTP/1.1 200 OK\r\nContent-Type: " + found->type +
+                         "\r\nContent-Length: " + QByteArray::number(found->body.size()) +
+                         "\r\nConnection: close\r\n" + found->headers + "\r\n" + found->body;
             }
             socket->write(answer);
             socket->disconnectFromHost();

@@ -5,6 +5,7 @@
 #include "ui/workbench.h"
 #include "web/helppage.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -39,7 +40,12 @@ void WebBrowserPanel::build() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QString error;
-    BrowserFactory* factory = factory_ ? factory_ : loadBrowserPlugin(&error);
+    BrowserFactory* factory = nullptr;
+    // The engine, made after the application, can draw only into OpenGL contexts shared from the start.
+    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+        error = QStringLiteral("the program was started without shared OpenGL contexts.");
+    else
+        factory = factory_ ? factory_ : loadBrowserPlugin(&error);
     if (!factory) {
         auto* label = new QLabel(QStringLiteral("The web browser could not be started: %1").arg(error), this);
         label->setObjectName(QStringLiteral("BrowserMissing"));

@@ -61,6 +61,7 @@ void BrowserWidget::buildToolbar() {
     address_->setInsertPolicy(QComboBox::NoInsert);
     address_->setToolTip(QStringLiteral("Address"));
     address_->lineEdit()->setPlaceholderText(QStringLiteral("Address"));
+    address_->lineEdit()->setAccessibleName(QStringLiteral("Address"));
     address_->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
     // Enter is taken here: the combo box would hand the key to its line edit a second time.
     address_->lineEdit()->installEventFilter(this);

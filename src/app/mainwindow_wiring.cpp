@@ -12,6 +12,7 @@
 #include "platform/playercontrol.h"
 #include "platform/taskbarprogress.h"
 #include "text/tagcloudpanel.h"
+#include "web/internetfavoritespanel.h"
 #include "web/webbrowserpanel.h"
 
 #include <QApplication>
@@ -40,6 +41,13 @@ void MainWindow::connectPanels() {
     // The viewer steps through the file list itself, moving its cursor; the file panel owns the adapter.
     connect(settingsPanel_, &SettingsPanel::browserAddressBarTopChanged, webBrowser_,
             &WebBrowserPanel::setToolbarTop);
+    auto* favorites = static_cast<InternetFavoritesPanel*>(panel(PanelId::InternetFavorites));
+    connect(favorites, &InternetFavoritesPanel::openInBrowserRequested, webBrowser_,
+            &WebBrowserPanel::openInNewTabBehind);
+    connect(favorites, &InternetFavoritesPanel::showPageRequested, webBrowser_,
+            &WebBrowserPanel::showPageInHelpTab);
+    connect(webBrowser_, &WebBrowserPanel::favoritesPageRequested, favorites,
+            &InternetFavoritesPanel::showFavoritesPage);
     connect(webBrowser_, &WebBrowserPanel::tagCloudRequested,
             static_cast<TagCloudPanel*>(panel(PanelId::TagCloud)), &TagCloudPanel::cloudOf);
     imageViewer_->setFileCursor(

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QtPlugin>
 
+class QIcon;
+class QUrl;
+
 class QWidget;
 
 // What the browser asks of the program; the Web Browser panel answers.
@@ -26,6 +29,8 @@ public:
     virtual void homeChanged(const QString& address) = 0;
     virtual void tabPositionChanged(const QString& position) = 0;
 
+    // Fetches the icon of `page`'s site; the answer comes through BrowserView::iconFetched().
+    virtual void fetchIcon(const QUrl& page) = 0;
     virtual void showTagCloud(const QString& text) = 0;
     virtual void showFavoritesPage() = 0;
 };
@@ -50,6 +55,8 @@ public:
     virtual void showHtmlInHelpTab(const QString& html) = 0;
     virtual void activateHelpTab() = 0;
     virtual void setToolbarTop(bool top) = 0;
+    // The site icon fetched for `page`: the tabs showing that site take it.
+    virtual void iconFetched(const QUrl& page, const QIcon& icon) = 0;
     // The current address of every user tab, in tab order.
     virtual QStringList tabAddresses() const = 0;
 };

@@ -87,13 +87,23 @@ void WebBrowserPanel::showHtmlInHelpTab(const QString& html) {
         view_->showHtmlInHelpTab(html);
 }
 
-void WebBrowserPanel::showHelpPage() {
+void WebBrowserPanel::openInNewTabBehind(const QString& address) {
+    ensureBuilt();
+    if (view_)
+        view_->openInNewTab(address);
+}
+
+void WebBrowserPanel::showPageInHelpTab(const QString& html) {
     workbench().choosePanel(PanelId::WebBrowser);
     ensureBuilt();
     if (!view_)
         return;
     view_->activateHelpTab();
-    view_->showHtmlInHelpTab(helpPageHtml());
+    view_->showHtmlInHelpTab(html);
+}
+
+void WebBrowserPanel::showHelpPage() {
+    showPageInHelpTab(helpPageHtml());
 }
 
 void WebBrowserPanel::openHtmlFile(const QString& path) {

@@ -23,11 +23,15 @@ public:
 
     // Shows the panel and opens `address` in a new tab after the active one.
     void openInNewTab(const QString& address);
+    // The same, leaving the panel that is in front there.
+    void openInNewTabBehind(const QString& address);
     // Shows the panel and opens a web search for `text` in a new tab.
     void searchWeb(const QString& text);
     // Writes a generated page into the Help tab; neither the panel nor the tab comes to the front.
     void showHtmlInHelpTab(const QString& html);
-    // Help > "Help and shortcuts": the panel with its Help tab in front, showing the help page.
+    // Shows the panel with its Help tab in front, showing `html`.
+    void showPageInHelpTab(const QString& html);
+    // Help > "Help and shortcuts": the help page in the Help tab.
     void showHelpPage();
     // A page file opened by type: remembered as the current HTML file and opened in a new tab.
     void openHtmlFile(const QString& path);
@@ -57,12 +61,14 @@ private:
     void addressesCleared() override;
     void homeChanged(const QString& address) override;
     void tabPositionChanged(const QString& position) override;
+    void fetchIcon(const QUrl& page) override;
     void showTagCloud(const QString& text) override;
     void showFavoritesPage() override;
 
     void writeSetting(const std::function<void(SettingsStore&)>& change);
 
     BrowserFactory* factory_;
+    class FaviconFetcher* icons_ = nullptr;
     BrowserView* view_ = nullptr;
     BrowserStart start_;
     QStringList savedTabs_;

@@ -2,6 +2,7 @@
 #include "core/settingsstore.h"
 #include "ui/dialogs.h"
 #include "ui/workbench.h"
+#include "web/faviconfetcher.h"
 #include "web/webbrowserpanel.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,19 @@ void WebBrowserPanel::homeChanged(const QString& address) {
 void WebBrowserPanel::tabPositionChanged(const QString& position) {
     start_.tabPosition = position;
     writeSetting([&](SettingsStore& s) { s.writeString(kMain, QStringLiteral("TabPos"), position); });
+}
+
+void WebBrowserPanel::fetchIcon(const QUrl& page) {
+    if (FaviconFetcher::iconAddress(page).isEmpty())
+        return;
+    if (!icons_) {
+        icons_ = new FaviconFetcher(this);
+        connect(icons_, &FaviconFetcher::fetched, this, [this](const QUrl& fetched, const QIcon& icon) {
+            if (view_)
+                view_->iconFetched(fetched, icon);
+        });
+    }
+    icons_->fetch(page);
 }
 
 void WebBrowserPanel::showTagCloud(const QString& text) {

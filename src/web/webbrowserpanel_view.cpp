@@ -98,11 +98,10 @@ QWebEngineView* BrowserWidget::createTab() {
         }
     });
     connect(view, &QWebEngineView::urlChanged, this, [this, view] { addressFromView(view); });
-    connect(view, &QWebEngineView::loadFinished, this, [this, view] { addressFromView(view); });
-    connect(view, &QWebEngineView::iconChanged, this, [this, view](const QIcon& icon) {
-        const int at = tabs_->indexOf(view);
-        if (at >= 0 && !icon.isNull())
-            tabs_->setTabIcon(at, icon);
+    connect(view, &QWebEngineView::loadFinished, this, [this, view](bool ok) {
+        addressFromView(view);
+        if (ok)
+            host_.fetchIcon(view->url());
     });
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& link) {
         lastStatus_ = link;
@@ -187,6 +186,16 @@ QStringList BrowserWidget::tabAddresses() const {
         if (QWebEngineView* view = userView(i))
             addresses.append(view->url().toString());
     return addresses;
+}
+
+void BrowserWidget::iconFetched(const QUrl& page, const QIcon& icon) {
+    const auto site = [](const QUrl& url) {
+        return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                            QUrl::RemoveUserInfo);
+    };
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (QWebEngineView* view = userView(i); view && site(view->url()) == site(page))
+            tabs_->setTabIcon(i, icon);
 }
 
 void BrowserWidget::home() {

@@ -37,6 +37,7 @@ public:
     void activateHelpTab() override;
     void setToolbarTop(bool top) override;
     QStringList tabAddresses() const override;
+    void iconFetched(const QUrl& page, const QIcon& icon) override;
 
     // The commands of the tool bar, the menus and the keys.
     void newTab();

@@ -10,6 +10,7 @@
 #include "web/webbrowserpanel_view.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -118,6 +119,12 @@ private Q_SLOTS:
         server_.add("/b", page("Second page", "<p>cherry</p>"));
         server_.add("/long", page("A title of forty characters, not shorter", "<p>long</p>"));
         server_.add("/readfile", page("Reader", kReadFileScript));
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(Qt::red);
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        icon.save(&png, "PNG");
+        server_.add("/favicon.ico", LoopbackServer::Reply{"image/png", png.data(), {}});
         QByteArray big(3 * 1024 * 1024, 'x');
         server_.add("/file.bin",
                     LoopbackServer::Reply{"application/octet-stream", big,
@@ -228,6 +235,10 @@ private Q_SLOTS:
         Browser b(folder.path());
         b.panel.openInNewTab(server_.url("/a").toString());
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
+
+        // The site's icon comes to the tab header.
+        QTRY_VERIFY_WITH_TIMEOUT(!b.view->tabs()->tabIcon(1).isNull(), kWait);
+        QCOMPARE(b.view->tabs()->tabIcon(1).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
 
         QSignalSpy found(b.active()->page(), &QWebEnginePage::findTextFinished);
         b.view->findBox()->setText("APPLE");

@@ -92,7 +92,6 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     about = addAction(help, "About1", QStringLiteral("About"));
     terms = addAction(help, "Terms1", QStringLiteral("Terms"));
     helpAndShortcuts = addAction(help, "Help2", QStringLiteral("Help and shortcuts"));
-    helpAndShortcuts->setEnabled(false);
 
     touchToggle = bar->addAction(QStringLiteral("++"));
     touchToggle->setObjectName(QStringLiteral("TouchToggle1"));

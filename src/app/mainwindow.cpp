@@ -131,6 +131,7 @@ void MainWindow::buildPanels() {
     aboutPanel_ = new AboutPanel(*this);
     mediaPanel_ = new MediaPlayerPanel(*this, engine_);
     imageViewer_ = new ImageViewerPanel(*this);
+    webBrowser_ = new WebBrowserPanel(*this);
     const std::array<Panel*, kPanelCount> panels{
         mediaPanel_,
         imageViewer_,
@@ -138,7 +139,7 @@ void MainWindow::buildPanels() {
         new TextEditorPanel(*this),
         new NotesPanel(*this),
         new DrawNotesPanel(*this),
-        new WebBrowserPanel(*this),
+        webBrowser_,
         new InternetFavoritesPanel(*this),
         settingsPanel_,
         new CalculatorPanel(*this),
@@ -176,6 +177,7 @@ void MainWindow::connectMenu() {
         aboutPanel_->showInfoBox();
     });
     connect(menu_->terms, &QAction::triggered, aboutPanel_, &AboutPanel::showTerms);
+    connect(menu_->helpAndShortcuts, &QAction::triggered, webBrowser_, &WebBrowserPanel::showHelpPage);
     connect(aboutPanel_, &AboutPanel::helpRequested, menu_->helpAndShortcuts, &QAction::trigger);
     connect(menu_->helpAndShortcuts, &QAction::enabledChanged, aboutPanel_, &AboutPanel::setHelpAvailable);
     aboutPanel_->setHelpAvailable(menu_->helpAndShortcuts->isEnabled());

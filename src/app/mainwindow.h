@@ -31,6 +31,7 @@ class QTimer;
 class StatusBar;
 class TextEditorPanel;
 class TrayIcon;
+class WebBrowserPanel;
 
 // Hosts the file panel, the stack of the fourteen panels, the chooser bar, the menus, the tray icon and
 // the status line; runs start-up and shut-down. Everything else lives in the panels.
@@ -106,6 +107,7 @@ private:
     void connectMenu();
     void connectTray();
     void connectPanels();
+    void connectBrowserHandOvers();
     void connectDesktopTools();
     void connectShell();
     void setGlobalHotkeys(bool on);
@@ -157,6 +159,7 @@ private:
     SettingsPanel* settingsPanel_ = nullptr;
     MediaPlayerPanel* mediaPanel_ = nullptr;
     ImageViewerPanel* imageViewer_ = nullptr;
+    WebBrowserPanel* webBrowser_ = nullptr;
     AboutPanel* aboutPanel_ = nullptr;
     DesktopTools* desktopTools_ = nullptr;
     std::array<Panel*, kPanelCount> panels_{};

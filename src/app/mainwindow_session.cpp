@@ -1,4 +1,5 @@
 // Start-up and shut-down of the main window.
+#include "app/aboutpanel.h"
 #include "app/chooserbar.h"
 #include "app/mainmenu.h"
 #include "app/mainwindow.h"
@@ -9,9 +10,11 @@
 #include "platform/mediaengine.h"
 #include "platform/notifier.h"
 #include "ui/dialogs.h"
+#include "web/webbrowserpanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QScopeGuard>
 #include <QScreen>
@@ -142,6 +145,9 @@ void MainWindow::deferredStart() {
         setChooserBarTop(true);
     for (Panel* p : panels_)
         p->deferredStart();
+    // On the first day of a month the program's web page opens in one more browser tab.
+    if (QDate::currentDate().day() == 1)
+        webBrowser_->openInNewTab(QLatin1String(AboutPanel::kWebAddress));
     startedUp_ = true;
     Q_EMIT startedUp();
 }

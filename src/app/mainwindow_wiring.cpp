@@ -11,8 +11,11 @@
 #include "platform/mpris.h"
 #include "platform/playercontrol.h"
 #include "platform/taskbarprogress.h"
+#include "text/notespanel.h"
 #include "text/tagcloudpanel.h"
 #include "text/texteditorpanel.h"
+#include "web/internetfavoritespanel.h"
+#include "web/webbrowserpanel.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -40,6 +43,18 @@ void MainWindow::connectPanels() {
     connect(filePanel_, &FilePanel::openAsTextRequested, textEditor(), &TextEditorPanel::loadFile);
     connect(textEditor(), &TextEditorPanel::tagCloudRequested,
             static_cast<TagCloudPanel*>(panel(PanelId::TagCloud)), &TagCloudPanel::cloudOf);
+    connect(settingsPanel_, &SettingsPanel::browserAddressBarTopChanged, webBrowser_,
+            &WebBrowserPanel::setToolbarTop);
+    auto* favorites = static_cast<InternetFavoritesPanel*>(panel(PanelId::InternetFavorites));
+    connect(favorites, &InternetFavoritesPanel::openInBrowserRequested, webBrowser_,
+            &WebBrowserPanel::openInNewTabBehind);
+    connect(favorites, &InternetFavoritesPanel::showPageRequested, webBrowser_,
+            &WebBrowserPanel::showPageInHelpTab);
+    connect(webBrowser_, &WebBrowserPanel::favoritesPageRequested, favorites,
+            &InternetFavoritesPanel::showFavoritesPage);
+    connect(webBrowser_, &WebBrowserPanel::tagCloudRequested,
+            static_cast<TagCloudPanel*>(panel(PanelId::TagCloud)), &TagCloudPanel::cloudOf);
+    connectBrowserHandOvers();
     // The viewer steps through the file list itself, moving its cursor; the file panel owns the adapter.
     imageViewer_->setFileCursor(
         new FileListCursor(filePanel_->fileModel(), filePanel_->fileView(), filePanel_));
@@ -74,11 +89,26 @@ void MainWindow::openByType(const QString& path, OpenByType::Action action) {
         textEditor()->openFile(path);
         return;
     case OpenByType::Action::WebPage:
-        // The browser is not built yet; the desktop's own program opens pages meanwhile.
+        webBrowser_->openHtmlFile(path);
+        return;
     case OpenByType::Action::Shell:
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return;
     }
+}
+
+void MainWindow::connectBrowserHandOvers() {
+    connect(textEditor(), &TextEditorPanel::openInBrowserRequested, webBrowser_,
+            &WebBrowserPanel::openInNewTab);
+    connect(textEditor(), &TextEditorPanel::webSearchRequested, webBrowser_, &WebBrowserPanel::searchWeb);
+    // ">> HTML" shows the browser but leaves whichever tab is in front there.
+    connect(textEditor(), &TextEditorPanel::htmlPreviewRequested, this, [this](const QString& html) {
+        choosePanel(PanelId::WebBrowser);
+        webBrowser_->showHtmlInHelpTab(html);
+    });
+    auto* notes = static_cast<NotesPanel*>(panel(PanelId::Notes));
+    connect(notes, &NotesPanel::openInBrowserRequested, webBrowser_, &WebBrowserPanel::openInNewTab);
+    connect(notes, &NotesPanel::webSearchRequested, webBrowser_, &WebBrowserPanel::searchWeb);
 }
 
 TextEditorPanel* MainWindow::textEditor() const {
@@ -92,6 +122,7 @@ void MainWindow::connectDesktopTools() {
         PseudoConsolePaths paths;
         paths.textFile = textEditor()->currentFile();
         paths.imageFile = imageViewer_->currentFile();
+        paths.htmlFile = webBrowser_->currentHtmlFile();
         paths.mediaFile = mediaPanel_->player().currentFile();
         paths.programPath = QCoreApplication::applicationFilePath();
         paths.screenshots = settings_.screenshotFolder(programFolder_);

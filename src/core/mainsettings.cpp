@@ -111,7 +111,7 @@ QStringList MainSettings::write(SettingsStore& s) const {
     i("PlayOrder", playOrder);
     i("Language", language);
     b("GlobalHotkeys", globalHotkeys);
-    if (!webBrowserTabs.isEmpty()) {
+    if (rewriteWebBrowserTabs || !webBrowserTabs.isEmpty()) {
         s.eraseSection(kTabs);
         for (const QString& address : webBrowserTabs)
             if (!s.writeString(kTabs, address, QString()))

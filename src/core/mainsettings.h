@@ -46,13 +46,16 @@ struct MainSettings {
 
     int playlistSelectedIndex = -1;  // written as `Playlists`/<playlist>
     QStringList webBrowserAddresses; // key names of `WebBrowserAddresses`, read only
-    QStringList webBrowserTabs;      // `WebBrowserTabs`; written only when non-empty
+    QStringList webBrowserTabs;      // `WebBrowserTabs`; written when non-empty or rewritten
+    // Set by a browser that was built: its tab set replaces the section even when it is empty.
+    bool rewriteWebBrowserTabs = false;
 
     bool startFullscreen() const { return fullscreen != 0; }
     QString screenshotFolder(const QString& programFolder) const;
 
     static MainSettings read(const SettingsStore& store, const QString& programFolder);
-    // Writes in the shut-down order; FileIndex only when above 0, WebBrowserTabs only when there are tabs.
+    // Writes in the shut-down order; FileIndex only when above 0, WebBrowserTabs only when there are tabs
+    // or rewriteWebBrowserTabs is set.
     // Returns the keys whose value holds a line break, which were not written (each as `key = "value"`).
     QStringList write(SettingsStore& store) const;
 };

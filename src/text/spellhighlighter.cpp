@@ -20,6 +20,7 @@ constexpr int kMarginBlocks = 20;
 constexpr int kMaxScreenBlocks = 400;
 // A paragraph this long is laid out slowly enough already; it is not checked.
 constexpr int kMaxCheckedBlock = 50'000;
+constexpr int kMaxFollowedDocument = 1'000'000;
 // The start of the document the Latin-script language is guessed from.
 constexpr int kLanguageSampleChars = 64 * 1024;
 constexpr int kLanguageSampleWords = 300;
@@ -43,14 +44,34 @@ SpellHighlighter::SpellHighlighter(QTextEdit* edit)
     });
     connect(edit_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &SpellHighlighter::scheduleVisiblePass);
-    connect(edit_->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-        if (removed + added >= kLargeChange)
-            latinSettled_ = false;
-        scheduleVisiblePass();
-    });
-    connect(edit_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            &SpellHighlighter::scheduleVisiblePass);
+    followDocument();
     edit_->viewport()->installEventFilter(this);
+}
+
+void SpellHighlighter::followDocument() {
+    QTextDocument* current = edit_->document();
+    for (const QMetaObject::Connection& c : std::as_const(documentConnections_))
+        disconnect(c);
+    documentConnections_.clear();
+    // Taking on a document formats every block of it at once on the UI thread; a very large file
+    // handed over whole stays without marks rather than freeze the window.
+    if (current->characterCount() > kMaxFollowedDocument) {
+        setDocument(nullptr);
+        return;
+    }
+    setDocument(current);
+    documentConnections_ = {connect(current, &QTextDocument::contentsChange, this,
+                                    [this](int, int removed, int added) {
+                                        if (removed + added >= kLargeChange)
+                                            latinSettled_ = false;
+                                        scheduleVisiblePass();
+                                    }),
+                            connect(current->documentLayout(),
+                                    &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                                    &SpellHighlighter::scheduleVisiblePass)};
+    latinSettled_ = false;
+    ++generation_;
+    scheduleVisiblePass();
 }
 
 bool SpellHighlighter::eventFilter(QObject* watched, QEvent* event) {
@@ -90,7 +111,7 @@ void SpellHighlighter::guessLatinLanguage() {
 }
 
 void SpellHighlighter::checkVisibleBlocks() {
-    if (!edit_->isVisible())
+    if (!edit_->isVisible() || document() != edit_->document())
         return;
     SpellService& service = SpellService::instance();
     service.requestLoad();
@@ -164,7 +185,7 @@ void SpellHighlighter::highlightBlock(const QString& text) {
 
 std::optional<SpellHighlighter::Misspelling> SpellHighlighter::misspellingAt(int position) {
     SpellService& service = SpellService::instance();
-    if (!service.isAvailable())
+    if (!service.isAvailable() || !document())
         return std::nullopt;
     if (latinLanguage_.isEmpty())
         guessLatinLanguage();

@@ -16,6 +16,9 @@ class SpellHighlighter final : public QSyntaxHighlighter {
 public:
     explicit SpellHighlighter(QTextEdit* edit);
 
+    // The text box was given another document (a file loaded into a fresh one): check that one instead.
+    void followDocument();
+
     struct Misspelling {
         int start = 0; // in the document
         QString word;
@@ -42,6 +45,7 @@ private:
 
     QTextEdit* edit_;
     QTimer* passTimer_;
+    QList<QMetaObject::Connection> documentConnections_;
     // A block's state is the generation it was checked in; a new language or dictionary starts a new one.
     int generation_ = 1;
     int firstChecked_ = 0;

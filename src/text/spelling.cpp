@@ -120,3 +120,8 @@ void attachSpelling(QTextEdit* edit) {
     auto* highlighter = new SpellHighlighter(edit);
     new SpellingMenu(edit, highlighter);
 }
+
+void spellingFollowsDocument(QTextEdit* edit) {
+    if (auto* highlighter = edit->findChild<SpellHighlighter*>(QString(), Qt::FindDirectChildrenOnly))
+        highlighter->followDocument();
+}

@@ -7,3 +7,5 @@ class QTextEdit;
 // under the click; choosing one replaces the word. The dictionaries load in the background on first
 // use; with none installed the box stays as it was.
 void attachSpelling(QTextEdit* edit);
+// After QTextEdit::setDocument: the marks follow the text box's new document.
+void spellingFollowsDocument(QTextEdit* edit);

@@ -8,6 +8,7 @@
 #include "text/model/editorfile.h"
 #include "text/model/editorinserts.h"
 #include "text/model/rtfwriter.h"
+#include "text/spelling.h"
 #include "ui/dialogs.h"
 #include "ui/savefiledialog.h"
 #include "ui/workbench.h"
@@ -140,6 +141,7 @@ QTextDocument* TextEditorPanel::swapDocument(QTextDocument* document) {
     QTextDocument* previous = editor_->document();
     document->setParent(editor_);
     editor_->setDocument(document);
+    spellingFollowsDocument(editor_);
     if (highlight_->isChecked())
         highlightChanged(true);
     return previous;

@@ -1,5 +1,6 @@
 // The editor's controls, made on the panel's first showing: the font list alone takes a while to fill.
 #include "text/model/editorinserts.h"
+#include "text/spelling.h"
 #include "text/texteditorpanel.h"
 #include "ui/dialogs.h"
 
@@ -76,6 +77,7 @@ void TextEditorPanel::build() {
     // A document of our own: the editor would delete its built-in one when a load replaces it, and a
     // failed load must be able to bring back what was shown before.
     editor_->setDocument(new QTextDocument(editor_));
+    attachSpelling(editor_);
     QFont font(QStringLiteral("Verdana"));
     font.setPointSize(10);
     editor_->setFont(font);

@@ -855,16 +855,17 @@ void TestMainWindow::aboutHelpLinkFollowsTheHelpMenu() {
     QTRY_VERIFY(link->isVisible());
     QAction* help = w.mainMenu()->helpAndShortcuts;
     QSignalSpy opened(help, &QAction::triggered);
-    // Until the help pages exist the link is grey text that does nothing.
-    QVERIFY(!help->isEnabled());
-    QVERIFY(!link->isEnabled());
-    QVERIFY(!link->text().contains(QStringLiteral("<a")));
-    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
-    QCOMPARE(opened.count(), 0);
-    help->setEnabled(true);
+    QVERIFY(help->isEnabled());
     QVERIFY(link->isEnabled());
+    QVERIFY(link->text().contains(QStringLiteral("<a")));
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     QTRY_COMPARE(opened.count(), 1);
+    // The help page shows in the browser's Help tab.
+    QTRY_COMPARE(w.pageIndex(), int(PanelId::WebBrowser));
+    QVERIFY(w.panel(PanelId::WebBrowser)->isVisible());
+    help->setEnabled(false);
+    QVERIFY(!link->isEnabled());
+    QVERIFY(!link->text().contains(QStringLiteral("<a")));
 }
 
 void TestMainWindow::everyShowingControlHasAName() {

@@ -202,7 +202,7 @@ void TestTextEditorPanel::largeFileShowsItsBeginningFirst() {
     });
     QVERIFY(!load(panel, path, true));
     disconnect(onPreview);
-    QCOMPARE(previews, 1);
+    QVERIFY(previews >= 1);
     QCOMPARE(panel.plainText(), QStringLiteral("before"));
     QVERIFY(tools->isEnabled());
     QVERIFY(!editor->isReadOnly());

@@ -1,0 +1,420 @@
+// The web browser against a loopback HTTP server: tabs, addresses, history, find, print, downloads,
+// the saved tab set, the help page and what a web page may not read.
+#include "../support/fake_workbench.h"
+#include "core/mainsettings.h"
+#include "core/settingsstore.h"
+#include "support/loopbackserver.h"
+#include "ui/dialogs.h"
+#include "web/webbrowserpanel.h"
+#include "web/webbrowserpanel_factory.h"
+#include "web/webbrowserpanel_view.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr int kWait = 30000;
+QString homeFolder; // the test's own home, set in main()
+
+// Names the page "blocked" unless it could read a local file.
+const QByteArray kReadFileScript = "<p>reader</p><script>try { const x = new XMLHttpRequest();"
+                                   " x.open('GET', 'file:///etc/hostname', false); x.send();"
+                                   " document.title = 'read ' + x.responseText.length; }"
+                                   " catch (e) { document.title = 'blocked'; }</script>";
+
+QByteArray page(const QByteArray& title, const QByteArray& body = {}) {
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+// Runs `script` in `page` and waits for its result.
+QVariant runScript(QWebEnginePage* page, const QString& script) {
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, kWait))
+        return QStringLiteral("no answer");
+    return result;
+}
+
+QString plainText(QWebEnginePage* page) {
+    QString text;
+    bool done = false;
+    page->toPlainText([&](const QString& t) {
+        text = t;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, kWait))
+        return QString();
+    return text;
+}
+
+// Answers the next modal dialog of type T with `answer` once it shows.
+template <typename T> void answerDialog(std::function<void(T*)> answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(dialog);
+        }
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestWebBrowser : public QObject {
+    Q_OBJECT
+
+private:
+    struct Browser {
+        explicit Browser(const QString& folder, const MainSettings& settings = MainSettings())
+            : workbench(folder), panel(workbench, nullptr, &factory) {
+            panel.applySettings(settings);
+            panel.resize(1000, 700);
+            panel.show();
+            view = static_cast<BrowserWidget*>(panel.view());
+        }
+        QWebEngineView* active() const { return view->activeUserView(); }
+        bool loaded(const QUrl& url) const {
+            // A page still blank has not started loading yet: every test page has some text.
+            return active() && active()->url() == url && !active()->page()->isLoading() &&
+                   !plainText(active()->page()).isEmpty();
+        }
+        QStringList settingsKeys(const QString& section) const {
+            return SettingsStore::open(workbench.folder + "/Settings.ini").keys(section);
+        }
+
+        WebEngineBrowserFactory factory;
+        FakeWorkbench workbench;
+        WebBrowserPanel panel;
+        BrowserWidget* view = nullptr;
+    };
+
+    LoopbackServer server_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        server_.add("/a", page("First page", "<p>apple banana apple</p><a id=l href=/b target=_blank>b</a>"));
+        server_.add("/b", page("Second page", "<p>cherry</p>"));
+        server_.add("/long", page("A title of forty characters, not shorter", "<p>long</p>"));
+        server_.add("/readfile", page("Reader", kReadFileScript));
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(Qt::red);
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        icon.save(&png, "PNG");
+        server_.add("/favicon.ico", LoopbackServer::Reply{"image/png", png.data(), {}});
+        QByteArray big(3 * 1024 * 1024, 'x');
+        server_.add("/file.bin",
+                    LoopbackServer::Reply{"application/octet-stream", big,
+                                          "Content-Disposition: attachment; filename=\"file.bin\"\r\n"});
+    }
+
+    void cleanup() { Dialogs::setResponder({}); }
+
+    // The user's way: type an address into the box and press Enter.
+    void typedAddressesOpenTabsAndKeepHistory() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        QTabWidget* tabs = b.view->tabs();
+        QCOMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->tabText(0), QString("Help"));
+
+        // With only the Help tab, Enter opens a new tab instead of navigating the Help tab.
+        QLineEdit* box = b.view->addressBox()->lineEdit();
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, server_.url("/a").toString());
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(tabs->count(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(1), QString("First page"), kWait);
+
+        // On a user tab Enter navigates it and records the address once, in the list and the file.
+        for (int i = 0; i < 2; ++i) {
+            box->clear();
+            QTest::keyClicks(box, server_.url("/long").toString());
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        QCOMPARE(tabs->count(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/long")), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(1), QString("A title of forty characte"), kWait);
+        QCOMPARE(b.view->addressBox()->count(), 1);
+        QCOMPARE(b.settingsKeys("WebBrowserAddresses"), QStringList{server_.url("/long").toString()});
+
+        // History of the tab.
+        b.view->back();
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(b.view->addressBox()->currentText(), server_.url("/a").toString(), kWait);
+        b.view->forward();
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/long")), kWait);
+
+        // "Clear this list" asks, then empties the list and the section.
+        Dialogs::setResponder([](const Dialogs::Request& r) {
+            return Dialogs::Answer{r.text == "Are you sure?", {}};
+        });
+        b.view->clearAddressList();
+        QCOMPARE(b.view->addressBox()->count(), 0);
+        QVERIFY(b.settingsKeys("WebBrowserAddresses").isEmpty());
+    }
+
+    void tabsCloseReopenAndKeys() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        QTabWidget* tabs = b.view->tabs();
+        const QString a = server_.url("/a").toString();
+        const QString second = server_.url("/b").toString();
+        b.panel.openInNewTab(a);
+        b.panel.openInNewTab(second);
+        b.panel.openInNewTab(a);
+        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(b.workbench.current, PanelId::WebBrowser);
+        QTRY_COMPARE_WITH_TIMEOUT(b.view->tabAddresses(), (QStringList{a, second, a}), kWait);
+
+        // Keys: Ctrl+Left stops at the first user tab, Ctrl+T opens a blank tab, Ctrl+W closes it.
+        b.panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&b.panel));
+        tabs->setCurrentIndex(1);
+        QTest::keyClick(b.view->findBox(), Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QTest::keyClick(b.view->findBox(), Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 2);
+        QTest::keyClick(b.view->findBox(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(tabs->count(), 5);
+        QCOMPARE(tabs->currentIndex(), 3);
+        QVERIFY(b.view->addressBox()->lineEdit()->hasFocus());
+        QTest::keyClick(b.view->findBox(), Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(tabs->count(), 4);
+
+        // The Help tab is never closed.
+        tabs->setCurrentIndex(0);
+        b.view->closeTab();
+        QCOMPARE(tabs->count(), 4);
+
+        // Two tabs on the same address leave it once in the closed-tabs list; the Help tab stays.
+        Dialogs::setResponder([](const Dialogs::Request& r) {
+            return Dialogs::Answer{r.text == "Are you sure you want to close all tabs?", {}};
+        });
+        b.view->closeAll();
+        QCOMPARE(tabs->count(), 1);
+        QComboBox* closed = b.view->closedTabsBox();
+        QCOMPARE(closed->count(), 2);
+        QCOMPARE(closed->itemText(0), a);
+        QCOMPARE(closed->itemText(1), second);
+
+        // Choosing a closed tab opens it again.
+        closed->setCurrentIndex(1);
+        Q_EMIT closed->textActivated(second);
+        QCOMPARE(tabs->count(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/b")), kWait);
+    }
+
+    void pageWindowsBecomeTabsAndFindWorks() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        b.panel.openInNewTab(server_.url("/a").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
+
+        // The site's icon comes to the tab header.
+        QTRY_VERIFY_WITH_TIMEOUT(!b.view->tabs()->tabIcon(1).isNull(), kWait);
+        QCOMPARE(b.view->tabs()->tabIcon(1).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+
+        QSignalSpy found(b.active()->page(), &QWebEnginePage::findTextFinished);
+        b.view->findBox()->setText("APPLE");
+        QTest::keyClick(b.view->findBox(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!found.isEmpty(), kWait);
+        QCOMPARE(found.last().at(0).value<QWebEngineFindTextResult>().numberOfMatches(), 2);
+
+        // A window the page opens becomes a tab right after it.
+        runScript(b.active()->page(), "window.open('/b'); true");
+        QTRY_COMPARE_WITH_TIMEOUT(b.view->tabs()->count(), 3, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/b")), kWait);
+        QCOMPARE(b.view->tabs()->currentIndex(), 2);
+    }
+
+    void webPagesCannotReadFiles() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        b.panel.openInNewTab(server_.url("/readfile").toString());
+        QTRY_COMPARE_WITH_TIMEOUT(b.active()->title(), QString("blocked"), kWait);
+
+        // A local page cannot read other local files either.
+        QFile local(folder.filePath("local.html"));
+        QVERIFY(local.open(QIODevice::WriteOnly));
+        local.write(page("Local", kReadFileScript));
+        local.close();
+        b.panel.openInNewTab(local.fileName());
+        QTRY_COMPARE_WITH_TIMEOUT(b.active()->title(), QString("blocked"), kWait);
+    }
+
+    void helpPageAndGeneratedPages() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        b.panel.openInNewTab(server_.url("/b").toString());
+
+        // A generated page goes into the Help tab without bringing it to the front; its scripts do not run.
+        b.panel.showHtmlInHelpTab("<html><body><p id=p>preview</p><script>document.title = 'ran';</script>"
+                                  "</body></html>");
+        QCOMPARE(b.view->tabs()->currentIndex(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(plainText(b.view->helpView()->page()), QString("preview"), kWait);
+        QVERIFY(b.view->helpView()->title() != "ran");
+
+        b.panel.showHelpPage();
+        QCOMPARE(b.view->tabs()->currentIndex(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(plainText(b.view->helpView()->page()).contains("Ctrl+T or Ctrl+Insert"),
+                                 kWait);
+        const QString help = plainText(b.view->helpView()->page());
+        QVERIFY(help.contains("Web browser"));
+        QVERIFY(help.contains("Take a screenshot"));
+        QCOMPARE(b.view->tabs()->count(), 2);
+    }
+
+    void homeAndTabPositionAreWrittenAtOnce() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        const QString address = server_.url("/b").toString();
+        // Without a home address Home asks for one and opens nothing; the next Home opens it.
+        Dialogs::setResponder([&](const Dialogs::Request& r) {
+            return Dialogs::Answer{r.caption == "Setting Home address" || r.kind == Dialogs::Kind::Input,
+                                   address};
+        });
+        b.view->home();
+        QCOMPARE(b.view->tabs()->count(), 1);
+        const SettingsStore store = SettingsStore::open(folder.filePath("Settings.ini"));
+        QCOMPARE(store.readString(u"Main", u"WebHome", {}), address);
+        b.view->home();
+        QCOMPARE(b.view->tabs()->count(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/b")), kWait);
+
+        b.view->setTabsTop(true);
+        QCOMPARE(b.view->tabs()->tabPosition(), QTabWidget::North);
+        QCOMPARE(SettingsStore::open(folder.filePath("Settings.ini")).readString(u"Main", u"TabPos", {}),
+                 QString("Top"));
+    }
+
+    void tabSetComesBackAfterARestart() {
+        QTemporaryDir folder;
+        const QString a = server_.url("/a").toString();
+        const QString second = server_.url("/b").toString();
+        SettingsStore store = SettingsStore::open(folder.filePath("Settings.ini"));
+        {
+            Browser b(folder.path());
+            b.panel.openInNewTab(a);
+            b.panel.openInNewTab(second);
+            b.panel.openInNewTab(a);
+            QTRY_COMPARE_WITH_TIMEOUT(b.view->tabAddresses().size(), 3, kWait);
+            QTRY_COMPARE_WITH_TIMEOUT(b.view->tabAddresses().last(), a, kWait);
+            MainSettings s;
+            b.panel.storeSettings(s);
+            s.write(store);
+        }
+        // Two tabs on one address are one key, so they come back as one tab.
+        const MainSettings read = MainSettings::read(store, folder.path());
+        QCOMPARE(read.webBrowserTabs, (QStringList{a, second}));
+        {
+            Browser b(folder.path(), read);
+            QCOMPARE(b.view->tabs()->count(), 3);
+            QTRY_COMPARE_WITH_TIMEOUT(b.view->tabAddresses(), (QStringList{a, second}), kWait);
+
+            // All tabs closed: the next start has none.
+            Dialogs::setResponder([](const Dialogs::Request&) { return Dialogs::Answer{true, {}}; });
+            b.view->closeAll();
+            MainSettings s = read;
+            b.panel.storeSettings(s);
+            s.write(store);
+            QVERIFY(store.keys(u"WebBrowserTabs").isEmpty());
+        }
+        // A browser never shown keeps the saved tabs as they were.
+        FakeWorkbench workbench(folder.path());
+        WebBrowserPanel hidden(workbench);
+        hidden.applySettings(read);
+        MainSettings s = read;
+        hidden.storeSettings(s);
+        QCOMPARE(s.webBrowserTabs, read.webBrowserTabs);
+        QVERIFY(!hidden.view());
+    }
+
+    void printToFileGivesPdf() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        b.panel.openInNewTab(server_.url("/a").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
+        const QString pdf = folder.filePath("page.pdf");
+        answerDialog<QPrintDialog>([pdf](QPrintDialog* dialog) {
+            auto* file = dialog->findChild<QLineEdit*>("filename");
+            QVERIFY(file);
+            file->setText(pdf);
+            dialog->accept();
+        });
+        QSignalSpy printed(b.view, &BrowserWidget::pdfPrinted);
+        b.view->print();
+        QTRY_COMPARE_WITH_TIMEOUT(printed.size(), 1, kWait);
+        QCOMPARE(printed.first().at(1).toBool(), true);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+    }
+
+    void downloadAsksForAFreshNameAndCompletes() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        const QString downloads = homeFolder + "/Downloads";
+        QVERIFY(QDir().mkpath(downloads));
+        QFile old(downloads + "/file.bin");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+
+        QString proposed;
+        answerDialog<QFileDialog>([&proposed](QFileDialog* dialog) {
+            proposed = dialog->selectedFiles().value(0);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+        });
+        b.panel.openInNewTab(server_.url("/a").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
+        b.active()->page()->download(server_.url("/file.bin"));
+        QTRY_VERIFY_WITH_TIMEOUT(b.workbench.status.startsWith("Downloaded: "), kWait);
+        // A name no file has: the old file.bin is neither offered nor touched.
+        QCOMPARE(QFileInfo(proposed).absolutePath(), downloads);
+        QVERIFY(QFileInfo(proposed).fileName() != "file.bin");
+        QCOMPARE(QFileInfo(proposed).size(), qint64(3 * 1024 * 1024));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(downloads).entryList(QDir::Files).size(), 2); // no partial file left
+    }
+};
+
+int main(int argc, char* argv[]) {
+    // Downloads are offered in the home folder's Downloads; the test's home is a fresh folder.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    homeFolder = home.path();
+    TestWebBrowser test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_web_browser.moc"

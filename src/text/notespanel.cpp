@@ -4,11 +4,11 @@
 #include "text/model/notessearch.h"
 #include "text/spelling.h"
 #include "ui/dialogs.h"
+#include "ui/webaddress.h"
 #include "ui/workbench.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,7 +20,6 @@
 #include <QStyledItemDelegate>
 #include <QTextEdit>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,15 +72,6 @@ void markRanges(QTextEdit* edit, const QList<NotesSearch::Range>& ranges, const 
     }
     cursor.endEditBlock();
     selectRange(edit, ranges.last());
-}
-
-// Opening with the desktop is kept to web and mail addresses: a path or another scheme could start a
-// program.
-bool isWebAddress(const QUrl& url) {
-    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"),
-                                        QStringLiteral("ftp"), QStringLiteral("mailto")};
-    return url.isValid() && schemes.contains(url.scheme()) &&
-           (url.scheme() == u"mailto" || !url.host().isEmpty());
 }
 
 } // namespace
@@ -345,13 +335,7 @@ void NotesPanel::openSelectionWithDesktop() {
     const QString selection = editor_->textCursor().selectedText().trimmed();
     if (selection.isEmpty())
         return;
-    const QUrl url = QUrl::fromUserInput(selection);
-    if (!isWebAddress(url)) {
-        Dialogs::warning(this, QStringLiteral("\"%1\" is not a web address.").arg(selection));
-        return;
-    }
-    if (!QDesktopServices::openUrl(url))
-        Dialogs::error(this, QStringLiteral("The desktop could not open %1.").arg(url.toDisplayString()));
+    openWebAddressWithDesktop(this, selection);
 }
 
 void NotesPanel::handOverSelection(void (NotesPanel::*signal)(const QString&)) {

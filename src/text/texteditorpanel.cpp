@@ -11,11 +11,11 @@
 #include "text/spelling.h"
 #include "ui/dialogs.h"
 #include "ui/savefiledialog.h"
+#include "ui/webaddress.h"
 #include "ui/workbench.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
@@ -26,21 +26,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QUrl>
 
 #include <utility>
-
-namespace {
-
-// Addresses the desktop may open in the user's browser; anything else (a local program, a script) is
-// not run from selected text.
-bool isWebAddress(const QUrl& url) {
-    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
-                                     QStringLiteral("mailto")};
-    return url.isValid() && schemes.contains(url.scheme().toLower());
-}
-
-} // namespace
 
 TextEditorPanel::TextEditorPanel(Workbench& workbench, QWidget* parent)
     : Panel(PanelId::TextEditor, workbench, parent), loader_(new DocumentLoader(this)) {
@@ -288,10 +275,5 @@ void TextEditorPanel::openSelectionWithDesktop() {
     const QString selected = editor_->textCursor().selectedText().trimmed();
     if (selected.isEmpty())
         return;
-    const QUrl url = QUrl::fromUserInput(selected);
-    if (!isWebAddress(url)) {
-        Dialogs::warning(this, QStringLiteral("\"%1\" is not a web address.").arg(selected));
-        return;
-    }
-    QDesktopServices::openUrl(url);
+    openWebAddressWithDesktop(this, selected);
 }

@@ -4,6 +4,7 @@
 #include "text/model/notessearch.h"
 #include "text/spelling.h"
 #include "ui/dialogs.h"
+#include "ui/textedit.h"
 #include "ui/webaddress.h"
 #include "ui/workbench.h"
 
@@ -79,7 +80,7 @@ void markRanges(QTextEdit* edit, const QList<NotesSearch::Range>& ranges, const 
 NotesPanel::NotesPanel(Workbench& workbench, QWidget* parent) : Panel(PanelId::Notes, workbench, parent) {}
 
 void NotesPanel::build() {
-    editor_ = new QTextEdit(this);
+    editor_ = new TextEdit(this);
     editor_->setObjectName(QStringLiteral("RichEdit2"));
     editor_->setAccessibleName(QStringLiteral("Notes"));
     editor_->setAcceptRichText(false);

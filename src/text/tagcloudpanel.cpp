@@ -1,6 +1,7 @@
 #include "text/tagcloudpanel.h"
 
 #include "ui/dialogs.h"
+#include "ui/textedit.h"
 #include "ui/workbench.h"
 
 #include <QCheckBox>
@@ -31,8 +32,8 @@ TagCloudPanel::TagCloudPanel(Workbench& workbench, QWidget* parent)
     : Panel(PanelId::TagCloud, workbench, parent) {}
 
 void TagCloudPanel::build() {
-    source_ = new QTextEdit(this);
-    cloudBox_ = new QTextEdit(this);
+    source_ = new TextEdit(this);
+    cloudBox_ = new TextEdit(this);
     source_->setObjectName(QStringLiteral("RichEdit4"));
     source_->setAccessibleName(QStringLiteral("Text to cloud"));
     source_->setAcceptRichText(false);

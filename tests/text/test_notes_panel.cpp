@@ -5,11 +5,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -103,6 +105,7 @@ private Q_SLOTS:
     void findBoxFindsOnwardWithoutWrapping();
     void findAllLinksMarksThemBlue();
     void contextMenuHandsTheSelectionOver();
+    void pasteWithAnEmptyClipboardKeepsTheNotes();
 };
 
 void TestNotesPanel::firstShowingWithoutAFileKeepsTheInitialLine() {
@@ -299,6 +302,21 @@ void TestNotesPanel::findAllLinksMarksThemBlue() {
     }
     QVERIFY(!formatAt(edit, 17).fontUnderline());
     QCOMPARE(edit->textCursor().selectedText(), QStringLiteral("HTTP://B.ORG"));
+}
+
+void TestNotesPanel::pasteWithAnEmptyClipboardKeepsTheNotes() {
+    Fixture f;
+    QTextEdit* edit = f.panel.editor();
+    edit->setPlainText("kept");
+    edit->moveCursor(QTextCursor::End);
+    // What an X clipboard that nobody owns hands over: data without a single format.
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->toPlainText(), QStringLiteral("kept"));
+
+    QApplication::clipboard()->setText(QStringLiteral(" and pasted"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->toPlainText(), QStringLiteral("kept and pasted"));
 }
 
 void TestNotesPanel::contextMenuHandsTheSelectionOver() {

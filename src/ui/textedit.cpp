@@ -1,0 +1,20 @@
+#include "ui/textedit.h"
+
+#include <QMimeData>
+
+namespace {
+
+bool holdsData(const QMimeData* source) {
+    return source && !source->formats().isEmpty();
+}
+
+} // namespace
+
+bool TextEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return holdsData(source) && QTextEdit::canInsertFromMimeData(source);
+}
+
+void TextEdit::insertFromMimeData(const QMimeData* source) {
+    if (holdsData(source))
+        QTextEdit::insertFromMimeData(source);
+}

@@ -76,9 +76,11 @@ private:
         separator->setSeparator(true);
         added.append(separator);
         menu->insertActions(top, added);
-        // The menu is often kept for the next time: the suggestions leave with it, once a chosen one ran.
+        // The menu is often kept for the next time: the suggestions leave with it, once a chosen one ran,
+        // and only at this hiding (a later one would delete them twice).
         connect(
-            menu, &QMenu::aboutToHide, menu, [added] { qDeleteAll(added); }, Qt::QueuedConnection);
+            menu, &QMenu::aboutToHide, menu, [added] { qDeleteAll(added); },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
         keepOnScreen(menu);
     }
 

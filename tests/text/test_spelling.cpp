@@ -142,6 +142,9 @@ void TestSpelling::suggestionsLeadTheMenuAndReplaceTheWord() {
         QApplication::sendEvent(edit.viewport(), &again);
         QCOMPARE(own.actions().size(), 1);
         own.hide();
+        // Hiding the kept menu again must leave the suggestions already gone alone.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(own.actions().size(), 1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "text/spelling.h"
 #include "text/texteditorpanel.h"
 #include "ui/dialogs.h"
+#include "ui/textedit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,7 +71,7 @@ QString specialCharacters() {
 } // namespace
 
 void TextEditorPanel::build() {
-    editor_ = new QTextEdit(this);
+    editor_ = new TextEdit(this);
     editor_->setObjectName(QStringLiteral("RichEdit1"));
     editor_->setAccessibleName(QStringLiteral("Text editor"));
     editor_->setAcceptRichText(true);
@@ -147,7 +148,7 @@ void TextEditorPanel::build() {
 }
 
 void TextEditorPanel::buildSpecialCharacters() {
-    specialBox_ = new QTextEdit(this);
+    specialBox_ = new TextEdit(this);
     specialBox_->setObjectName(QStringLiteral("RichEdit6"));
     specialBox_->setAccessibleName(QStringLiteral("Special characters"));
     specialBox_->setReadOnly(true);

@@ -1,5 +1,6 @@
 #include "ui/textedit.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 
 namespace {
@@ -17,4 +18,13 @@ bool TextEdit::canInsertFromMimeData(const QMimeData* source) const {
 void TextEdit::insertFromMimeData(const QMimeData* source) {
     if (holdsData(source))
         QTextEdit::insertFromMimeData(source);
+}
+
+void TextEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) && !isReadOnly()) {
+        redo();
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }

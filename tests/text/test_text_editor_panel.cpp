@@ -5,9 +5,12 @@
 #include "ui/savefiledialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -64,7 +67,7 @@ private Q_SLOTS:
     void findReplaceAndReplaceAll();
     void htmlButtonsWrapOrInsert();
     void insertGoesAboveTheCaretLine();
-    void lineBarAndUndoKeys();
+    void lineBarUndoAndPasteKeys();
     void printsToPdf();
 
 private:
@@ -377,7 +380,7 @@ void TestTextEditorPanel::insertGoesAboveTheCaretLine() {
     QVERIFY(!editor->isReadOnly());
 }
 
-void TestTextEditorPanel::lineBarAndUndoKeys() {
+void TestTextEditorPanel::lineBarUndoAndPasteKeys() {
     FakeWorkbench bench;
     TextEditorPanel panel(bench);
     panel.resize(1000, 600);
@@ -400,6 +403,12 @@ void TestTextEditorPanel::lineBarAndUndoKeys() {
     QVERIFY(!panel.plainText().contains(QStringLiteral("xy")));
     QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(panel.plainText().contains(QStringLiteral("xyline 5")));
+
+    // Ctrl+V while nobody owns the clipboard (data without a single format) pastes nothing.
+    const QString before = panel.plainText();
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(panel.plainText(), before);
 }
 
 void TestTextEditorPanel::printsToPdf() {

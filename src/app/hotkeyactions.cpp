@@ -4,6 +4,10 @@
 #include "media/mediaplayer.h"
 #include "ui/workbench.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 HotkeyActions::HotkeyActions(Workbench& workbench, MediaPlayer& player, Screenshots& screenshots,
                              QObject* parent)
     : QObject(parent), workbench_(workbench), player_(player), screenshots_(screenshots) {}
@@ -38,9 +42,22 @@ void HotkeyActions::run(Hotkeys::Key key) {
         changeVolume(-kVolumeStep);
         break;
     case Hotkeys::Key::TakeScreenshot:
-        screenshots_.take();
+        if (!passUndoToFocusedTextBox())
+            screenshots_.take();
         break;
     }
+}
+
+bool HotkeyActions::passUndoToFocusedTextBox() {
+    // The global grab takes Ctrl+Z from our own window too; where the user is typing it means undo.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !QApplication::activeWindow() || !focus->testAttribute(Qt::WA_InputMethodEnabled))
+        return false;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+        QCoreApplication::sendEvent(focus, &key);
+    }
+    return true;
 }
 
 void HotkeyActions::changeVolume(int step) {

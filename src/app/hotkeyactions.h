@@ -19,6 +19,10 @@ public:
 
     void run(Hotkeys::Key key);
 
+    // Ctrl+Z goes to the focused text box of our active window as its undo key; false when there is
+    // no such box, so the key takes its screenshot.
+    static bool passUndoToFocusedTextBox();
+
 private:
     void changeVolume(int step);
 

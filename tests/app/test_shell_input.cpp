@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -135,6 +136,7 @@ class TestShellInput : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void hotkeysReachThePlayerWhileAnotherProgramHasTheFocus();
+    void ctrlZUndoesTypingInOurOwnTextBox();
     void switchTurnsHotkeysOffAndIsStored();
     void aKeyHeldElsewhereIsNamedInSettings();
     void dropsFollowTheDropTable();
@@ -196,6 +198,32 @@ void TestShellInput::hotkeysReachThePlayerWhileAnotherProgramHasTheFocus() {
     FilePanel::setFolderChooser({});
     QVERIFY(xdotool({"key", "ctrl+z"}));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(elsewhere + "/Screenshot1.bmp").size() > 0, 10000);
+}
+
+void TestShellInput::ctrlZUndoesTypingInOurOwnTextBox() {
+    Program program(engine_);
+    QVERIFY(program.started());
+    program.window->choosePanel(PanelId::Notes);
+    auto* notes = program.window->findChild<QTextEdit*>(QStringLiteral("RichEdit2"));
+    QVERIFY(notes);
+    program.window->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(program.window->isActiveWindow(), 10000);
+    QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    QTRY_VERIFY(notes->hasFocus());
+    const QString before = notes->toPlainText();
+    QVERIFY(xdotool({"type", "--delay", "20", "qwerty"}));
+    QTRY_VERIFY_WITH_TIMEOUT(notes->toPlainText().contains(QStringLiteral("qwerty")), 10000);
+
+    QVERIFY(xdotool({"key", "ctrl+z"}));
+    QTRY_COMPARE_WITH_TIMEOUT(notes->toPlainText(), before, 10000);
+    QVERIFY(QDir(program.dir.filePath("Screenshots")).isEmpty());
+
+    // Away from a text box the key keeps its screenshot.
+    program.window->findChild<FileListView*>()->setFocus();
+    QVERIFY(xdotool({"key", "ctrl+z"}));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(program.dir.filePath("Screenshots/Screenshot1.bmp")).size() > 0,
+                             10000);
+    QCOMPARE(notes->toPlainText(), before);
 }
 
 void TestShellInput::switchTurnsHotkeysOffAndIsStored() {

@@ -93,8 +93,11 @@ void MainWindow::toggleFilePanel() {
 }
 
 void MainWindow::centreForCurrentSize() {
-    const QRect screen = this->screen()->geometry();
-    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    // A window taller or wider than the screen starts at its top left corner, so the title and the
+    // menu bar stay in reach.
+    const QRect screen = this->screen()->availableGeometry();
+    move(screen.x() + qMax(0, (screen.width() - width()) / 2),
+         screen.y() + qMax(0, (screen.height() - height()) / 2));
 }
 
 void MainWindow::defaultView() {

@@ -168,6 +168,7 @@ private Q_SLOTS:
     void styleColoursEveryFilePanelBox();
     void defaultViewResetsTheFolderTree();
     void windowHasNoMinimumHeight();
+    void windowLargerThanTheScreenStartsOnIt();
     void aboutHelpLinkFollowsTheHelpMenu();
     void everyShowingControlHasAName();
     void tabMovesThroughAPanelInReadingOrder_data();
@@ -842,6 +843,23 @@ void TestMainWindow::windowHasNoMinimumHeight() {
     // The menu bar and the status line stay in reach; the panels are cut off below.
     auto* status = w.findChild<QWidget*>("Panel23");
     QTRY_COMPARE(status->mapTo(&w, QPoint(0, status->height())).y(), 200);
+}
+
+void TestMainWindow::windowLargerThanTheScreenStartsOnIt() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    prepareFolder(dir.path());
+    SettingsStore store = SettingsStore::open(dir.filePath("Settings.ini"));
+    store.writeInt("Main", "ProgramHeight", 5000);
+    store.writeInt("Main", "ProgramWidth", 6000);
+    QVERIFY(store.save());
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.isStartedUp());
+    // The size is kept (a window manager fits it); its top left corner is where the menu bar is.
+    QCOMPARE(w.frameGeometry().topLeft(), w.screen()->availableGeometry().topLeft());
+    QCOMPARE(w.size(), QSize(6000, 5000));
 }
 
 void TestMainWindow::aboutHelpLinkFollowsTheHelpMenu() {

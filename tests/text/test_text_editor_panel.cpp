@@ -4,6 +4,7 @@
 #include "ui/dialogs.h"
 #include "ui/savefiledialog.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -218,6 +219,9 @@ void TestTextEditorPanel::largeFileShowsItsBeginningFirst() {
     disconnect(onPreview);
     QVERIFY(previews >= 1);
     QCOMPARE(panel.plainText(), QStringLiteral("before"));
+    // Brought back, it is laid out again to be seen.
+    const QTextDocument* restored = editor->document();
+    QVERIFY(restored->documentLayout()->blockBoundingRect(restored->firstBlock()).height() > 0);
     QVERIFY(tools->isEnabled());
     QVERIFY(!editor->isReadOnly());
 

@@ -1,5 +1,6 @@
-// Opening a 20 MB plain text file in the editor: the time to the first screen of text and the longest
-// freeze of the window meanwhile, against reading and decoding the same file in the same run.
+// Opening a 20 MB plain text file in the editor: the time to the first screen of text, the longest single
+// step of the UI thread and the longest freeze of the window meanwhile, against reading and decoding the
+// same file in the same run. BENCH_STEPS=1 also lists every UI-thread step over 15 ms.
 #include "text/texteditorpanel.h"
 #include "ui/workbench.h"
 
@@ -9,9 +10,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMetaEnum>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QThread>
 #include <QTimer>
 
 #include <ctime>
@@ -22,6 +27,13 @@ double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+QString loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(u' ', 0, 0);
 }
 
 class BenchWorkbench final : public Workbench {
@@ -40,11 +52,57 @@ private:
     QTimer tick_;
 };
 
+// Times every event the UI thread handles at the outermost level. The longest names the step that
+// freezes the window; its thread processor time is what it costs on an idle machine.
+class TimedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    struct Step {
+        double cpuMs = 0;
+        double wallMs = 0;
+        QString what;
+    };
+    Step longest;
+    bool watching = false;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_ > 0 || !watching || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        const char* className = receiver->metaObject()->className();
+        const QEvent::Type type = event->type();
+        const double cpu = threadCpuMs();
+        QElapsedTimer wall;
+        wall.start();
+        ++depth_;
+        const bool result = QApplication::notify(receiver, event);
+        --depth_;
+        const double spent = threadCpuMs() - cpu;
+        if (spent > longest.cpuMs || (spent > 15 && listSteps_)) {
+            const QString what = QStringLiteral("%1 to %2")
+                                     .arg(QLatin1String(QMetaEnum::fromType<QEvent::Type>().valueToKey(type)),
+                                          QLatin1String(className));
+            if (spent > longest.cpuMs)
+                longest = {spent, double(wall.nsecsElapsed()) / 1e6, what};
+            if (spent > 15 && listSteps_)
+                std::printf("  step %.0f ms: %s\n", spent, qPrintable(what));
+        }
+        return result;
+    }
+
+private:
+    int depth_ = 0;
+    const bool listSteps_ = qEnvironmentVariableIsSet("BENCH_STEPS");
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // Offscreen unless a platform is asked for (QT_QPA_PLATFORM=xcb under xvfb-run paints through X).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TimedApplication app(argc, argv);
+    const QString loadBefore = loadAverage();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.txt"));
     {
@@ -119,6 +177,8 @@ int main(int argc, char** argv) {
 
     double firstScreen = 0;
     double whole = 0;
+    double laidOut = 0;
+    TimedApplication::Step longestStep;
     for (int run = 0; run < 3; ++run) {
         QEventLoop loading;
         bool ok = false;
@@ -135,6 +195,7 @@ int main(int argc, char** argv) {
                 shownMs = double(clock.nsecsElapsed()) / 1e6;
             }
         });
+        app.watching = true;
         clock.start();
         startProbe();
         panel.loadFile(path);
@@ -142,22 +203,35 @@ int main(int argc, char** argv) {
         if (!ok)
             return 2;
         const double wholeMs = double(clock.nsecsElapsed()) / 1e6;
+        // The rest of the layout runs in small steps after the whole text is in; keep watching the window.
+        const QTextBlock last = editor->document()->lastBlock();
+        while (last.layout()->lineCount() == 0 && clock.elapsed() < 120'000)
+            app.processEvents(QEventLoop::AllEvents, 50);
+        const double laidOutMs = double(clock.nsecsElapsed()) / 1e6;
+        watchFor(1000);
         firstScreen = run == 0 ? shownMs : qMin(firstScreen, shownMs);
         whole = run == 0 ? wholeMs : qMin(whole, wholeMs);
-        // The rest of the layout runs in small steps after the first screen; keep watching the window.
-        watchFor(3000);
+        laidOut = run == 0 ? laidOutMs : qMin(laidOut, laidOutMs);
         probe.stop();
+        app.watching = false;
+        if (app.longest.cpuMs > longestStep.cpuMs)
+            longestStep = app.longest;
+        app.longest = {};
     }
     if (panel.plainText().size() != decoded.size())
         return 3;
 
     std::printf(
-        "open 20 MB text: first screen %.0f ms (target < 300 ms), whole text %.0f ms; read and decode "
-        "alone %.0f ms; ratios %.2f / %.2f\n",
-        firstScreen, whole, baseline, firstScreen / baseline, whole / baseline);
+        "open 20 MB text: first screen %.0f ms (target < 300 ms), whole text %.0f ms, laid out to its end "
+        "%.0f ms; read and decode alone %.0f ms; ratios %.2f / %.2f / %.2f\n",
+        firstScreen, whole, laidOut, baseline, firstScreen / baseline, whole / baseline, laidOut / baseline);
+    std::printf(
+        "longest single step of the UI thread: %.0f ms of its own time (%.0f ms wall), ratio %.2f: %s\n",
+        longestStep.cpuMs, longestStep.wallMs, longestStep.cpuMs / baseline, qPrintable(longestStep.what));
     std::printf("longest freeze of the window while loading and laying out: %lld ms, of which %.0f ms the UI "
                 "thread's own work (target < 100 ms); idle: %lld ms\n",
                 static_cast<long long>(longestStallMs), longestStallCpuMs,
                 static_cast<long long>(idleStallMs));
+    std::printf("load average %s before, %s after\n", qPrintable(loadBefore), qPrintable(loadAverage()));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "text/spellservice.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -26,6 +27,9 @@ constexpr int kLanguageSampleChars = 64 * 1024;
 constexpr int kLanguageSampleWords = 300;
 // Scrolling settles before the blocks that came into view are checked.
 constexpr int kPassDelayMs = 50;
+// A pass stops after this long and the next one goes on, so the window keeps answering while a screen
+// full of unknown words is checked.
+constexpr int kPassBudgetMs = 8;
 // An edit this large (a load, a paste) may change the document's language.
 constexpr int kLargeChange = 2000;
 
@@ -53,6 +57,13 @@ void SpellHighlighter::followDocument() {
     for (const QMetaObject::Connection& c : std::as_const(documentConnections_))
         disconnect(c);
     documentConnections_.clear();
+    // Leaving a document clears the marks of every block, which lays all of it out again at once; the
+    // text box has let go of it, so it loses its page (and layout) first. A box that shows it sets a page.
+    if (QTextDocument* left = document(); left && left != current)
+        left->setPageSize(QSizeF());
+    // The blocks checked last were the other document's.
+    firstChecked_ = 0;
+    lastChecked_ = -1;
     // Taking on a document formats every block of it at once on the UI thread; a very large file
     // handed over whole stays without marks rather than freeze the window.
     if (current->characterCount() > kMaxFollowedDocument) {
@@ -131,10 +142,16 @@ void SpellHighlighter::checkVisibleBlocks() {
     // view get their marks together and the layout hears of them once.
     int from = -1;
     int to = -1;
+    QElapsedTimer clock;
+    clock.start();
     for (QTextBlock block = document()->findBlockByNumber(firstChecked_);
          block.isValid() && block.blockNumber() <= lastChecked_; block = block.next()) {
         if (block.userState() == generation_)
             continue;
+        if (clock.elapsed() >= kPassBudgetMs) {
+            scheduleVisiblePass();
+            break;
+        }
         const QString text = block.text();
         block.layout()->setFormats(text.size() > kMaxCheckedBlock ? QList<QTextLayout::FormatRange>()
                                                                   : misspelledRanges(text));

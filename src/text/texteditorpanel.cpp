@@ -5,6 +5,7 @@
 #include "core/statustext.h"
 #include "core/textfile.h"
 #include "text/documentloader.h"
+#include "text/layoutpacer.h"
 #include "text/model/editorfile.h"
 #include "text/model/editorinserts.h"
 #include "text/model/rtfwriter.h"
@@ -128,6 +129,7 @@ QTextDocument* TextEditorPanel::swapDocument(QTextDocument* document) {
     QTextDocument* previous = editor_->document();
     document->setParent(editor_);
     editor_->setDocument(document);
+    paceLayout(document);
     spellingFollowsDocument(editor_);
     if (highlight_->isChecked())
         highlightChanged(true);

@@ -1,4 +1,5 @@
 // The editor's controls, made on the panel's first showing: the font list alone takes a while to fill.
+#include "text/layoutpacer.h"
 #include "text/model/editorinserts.h"
 #include "text/spelling.h"
 #include "text/texteditorpanel.h"
@@ -78,6 +79,7 @@ void TextEditorPanel::build() {
     // A document of our own: the editor would delete its built-in one when a load replaces it, and a
     // failed load must be able to bring back what was shown before.
     editor_->setDocument(new QTextDocument(editor_));
+    paceLayout(editor_->document());
     attachSpelling(editor_);
     QFont font(QStringLiteral("Verdana"));
     font.setPointSize(10);

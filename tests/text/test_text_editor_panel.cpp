@@ -4,6 +4,7 @@
 #include "ui/dialogs.h"
 #include "ui/savefiledialog.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,12 +14,16 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
+
+#include <ctime>
 
 namespace {
 
@@ -50,6 +55,12 @@ bool load(TextEditorPanel& panel, const QString& path, bool makeCurrent) {
     return done.wait(20000) && done.first().at(1).toBool();
 }
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 class TestTextEditorPanel : public QObject {
@@ -61,6 +72,7 @@ private Q_SLOTS:
     void openSetsCurrentFileAndStatus();
     void failedOpenKeepsDocumentAndFile();
     void largeFileShowsItsBeginningFirst();
+    void largeFileKeepsTheWindowAnswering();
     void failedSaveKeepsDocumentAndSaysWhy();
     void htmlSaveWritesTheSourceExactly();
     void rtfSaveAndOpenKeepFormats();
@@ -207,6 +219,9 @@ void TestTextEditorPanel::largeFileShowsItsBeginningFirst() {
     disconnect(onPreview);
     QVERIFY(previews >= 1);
     QCOMPARE(panel.plainText(), QStringLiteral("before"));
+    // Brought back, it is laid out again to be seen.
+    const QTextDocument* restored = editor->document();
+    QVERIFY(restored->documentLayout()->blockBoundingRect(restored->firstBlock()).height() > 0);
     QVERIFY(tools->isEnabled());
     QVERIFY(!editor->isReadOnly());
 
@@ -214,6 +229,60 @@ void TestTextEditorPanel::largeFileShowsItsBeginningFirst() {
     QCOMPARE(panel.plainText(), QString::fromLatin1(big));
     QVERIFY(tools->isEnabled());
     QVERIFY(!editor->isReadOnly());
+}
+
+void TestTextEditorPanel::largeFileKeepsTheWindowAnswering() {
+    QRandomGenerator random(11);
+    QByteArray text;
+    while (text.size() < (3 << 20)) {
+        for (int w = 4 + int(random.bounded(12)); w > 0; --w) {
+            for (int c = 2 + int(random.bounded(8)); c > 0; --c)
+                text.append(char('a' + random.bounded(26)));
+            text.append(' ');
+        }
+        text.append('\n');
+    }
+    const QString path = dir_.filePath(QStringLiteral("large.txt"));
+    writeFile(path, text);
+    FakeWorkbench bench;
+    TextEditorPanel panel(bench);
+    panel.resize(1000, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTextEdit* editor = panel.editor();
+
+    // The UI thread's own time between two ticks of the event loop: how long the window would not
+    // answer on an idle machine (a loaded one stretches the gaps, not this time).
+    double lastTickCpu = threadCpuMs();
+    double longestGapCpu = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        const double now = threadCpuMs();
+        longestGapCpu = qMax(longestGapCpu, now - lastTickCpu);
+        lastTickCpu = now;
+    });
+    tick.start();
+    lastTickCpu = threadCpuMs();
+    QVERIFY(load(panel, path, true));
+    const QTextDocument* document = editor->document();
+    QTRY_VERIFY_WITH_TIMEOUT(document->lastBlock().layout()->lineCount() > 0, 120000);
+    tick.stop();
+    // Laying out or swapping the whole text in one go takes well over this; the panel's steps far less.
+    QVERIFY2(longestGapCpu < 40, qPrintable(QStringLiteral("%1 ms without an answer").arg(longestGapCpu)));
+
+    const QString whole = QString::fromLatin1(text);
+    QVERIFY(panel.plainText() == whole);
+    QCOMPARE(panel.currentFile(), path);
+    QVERIFY(!editor->isReadOnly());
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Typed "));
+    QCOMPARE(document->firstBlock().text(), QStringLiteral("Typed ") + whole.section(u'\n', 0, 0));
+    // Undo takes back the typing, never the load.
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!document->isUndoAvailable());
+    QVERIFY(panel.plainText() == whole);
 }
 
 void TestTextEditorPanel::failedSaveKeepsDocumentAndSaysWhy() {

@@ -129,10 +129,14 @@ QTextDocument* TextEditorPanel::swapDocument(QTextDocument* document) {
     QTextDocument* previous = editor_->document();
     document->setParent(editor_);
     editor_->setDocument(document);
+    // The text box hands the old caret's character format on to the new document; a fresh caret
+    // types in the format of the text it stands in.
+    editor_->setTextCursor(QTextCursor(document));
     paceLayout(document);
     spellingFollowsDocument(editor_);
     if (highlight_->isChecked())
         highlightChanged(true);
+    showSelectionFormat();
     return previous;
 }
 

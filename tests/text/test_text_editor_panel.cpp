@@ -347,6 +347,14 @@ void TestTextEditorPanel::rtfSaveAndOpenKeepFormats() {
     QCOMPARE(at.charFormat().fontWeight(), int(QFont::Normal));
     at.setPosition(8);
     QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
+
+    // The format buttons and the format of typed text follow the caret into a newly opened document.
+    editor->setTextCursor(at);
+    QVERIFY(button(panel, "SpeedButton128")->isChecked());
+    QVERIFY(load(panel, name + ".rtf", true));
+    QCOMPARE(editor->textCursor().position(), 0);
+    QVERIFY(!button(panel, "SpeedButton128")->isChecked());
+    QCOMPARE(editor->currentCharFormat().fontWeight(), int(QFont::Normal));
 }
 
 void TestTextEditorPanel::findReplaceAndReplaceAll() {

@@ -21,7 +21,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -88,10 +87,6 @@ void TextEditorPanel::build() {
     editor_->setPlainText(QStringLiteral("Text editor."));
     editor_->setContextMenuPolicy(Qt::CustomContextMenu);
     editor_->viewport()->installEventFilter(this);
-    // Ctrl+Y redoes here as it does in most editors, besides the desktop's own redo keys.
-    auto* redo =
-        new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), editor_, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(redo, &QShortcut::activated, editor_, &QTextEdit::redo);
 
     buildSpecialCharacters();
     auto* page = new QWidget(this);

@@ -1,6 +1,8 @@
 #include "text/model/rtfreader.h"
 #include "text/model/rtfwriter.h"
 
+#include "rtfsamples.h"
+
 #include <QFile>
 #include <QTest>
 #include <QTextBlock>
@@ -18,13 +20,11 @@ QString listText(const QTextBlock& block) {
     const QTextList* list = block.textList();
     if (!list)
         return {};
-    const QTextListFormat f = list->format();
-    const bool bullet = f.style() >= QTextListFormat::ListSquare;
-    return QStringLiteral(" list=%1/%2/'%3'/'%4' item=%5")
-        .arg(f.style())
-        .arg(f.indent())
-        .arg(bullet ? QString() : f.numberPrefix(), bullet ? QString() : f.numberSuffix())
-        .arg(list->itemNumber(block));
+    const bool bullet = list->format().style() >= QTextListFormat::ListSquare;
+    return QStringLiteral(" list=%1/%2 item='%3'")
+        .arg(list->format().style())
+        .arg(list->format().indent())
+        .arg(bullet ? QString() : list->itemText(block));
 }
 
 // One line per block and per run: the text and every format the reader and writer carry.
@@ -65,13 +65,6 @@ QStringList describe(const QTextDocument& document) {
         }
     }
     return lines;
-}
-
-QTextCharFormat charFormat(const QString& family, double size) {
-    QTextCharFormat f;
-    f.setFontFamilies({family});
-    f.setFontPointSize(size);
-    return f;
 }
 
 QByteArray fixture(const char* name) {
@@ -118,112 +111,8 @@ private Q_SLOTS:
 
 void TestRtf::roundTrip_data() {
     QTest::addColumn<Build>("build");
-    const QTextCharFormat verdana = charFormat(QStringLiteral("Verdana"), 10);
-
-    QTest::newRow("paragraphs and empty lines") << Build([=](QTextCursor& c) {
-        c.insertText(QStringLiteral("First line"), verdana);
-        c.insertBlock();
-        c.insertBlock();
-        c.insertText(QStringLiteral("  leading spaces, {braces} and \\ back\tslash"), verdana);
-        c.insertBlock();
-    });
-    QTest::newRow("character styles") << Build([=](QTextCursor& c) {
-        QTextCharFormat bold = verdana, italic = verdana, under = verdana, strike = verdana, all = verdana;
-        bold.setFontWeight(QFont::Bold);
-        italic.setFontItalic(true);
-        under.setFontUnderline(true);
-        strike.setFontStrikeOut(true);
-        all.setFontWeight(QFont::Bold);
-        all.setFontItalic(true);
-        all.setFontUnderline(true);
-        all.setFontStrikeOut(true);
-        all.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-        c.insertText(QStringLiteral("plain "), verdana);
-        c.insertText(QStringLiteral("bold "), bold);
-        c.insertText(QStringLiteral("italic "), italic);
-        c.insertText(QStringLiteral("under "), under);
-        c.insertText(QStringLiteral("strike "), strike);
-        c.insertText(QStringLiteral("all"), all);
-    });
-    QTest::newRow("fonts, sizes and colours") << Build([=](QTextCursor& c) {
-        QTextCharFormat red = charFormat(QStringLiteral("Arial"), 36);
-        red.setForeground(QColor(200, 10, 20));
-        QTextCharFormat marked = charFormat(QStringLiteral("Courier New"), 7.5);
-        marked.setBackground(QColor(Qt::yellow));
-        marked.setForeground(QColor(200, 10, 20));
-        c.insertText(QStringLiteral("big red "), red);
-        c.insertText(QStringLiteral("marked"), marked);
-        c.insertText(QStringLiteral(" Mono 1"), charFormat(QStringLiteral("DejaVu Sans Mono"), 1));
-    });
-    QTest::newRow("alignment, indents and spacing") << Build([=](QTextCursor& c) {
-        QTextBlockFormat centred;
-        centred.setAlignment(Qt::AlignHCenter);
-        QTextBlockFormat right;
-        right.setAlignment(Qt::AlignRight);
-        right.setRightMargin(20);
-        QTextBlockFormat justified;
-        justified.setAlignment(Qt::AlignJustify);
-        justified.setLeftMargin(48);
-        justified.setTextIndent(-24);
-        justified.setTopMargin(8);
-        justified.setBottomMargin(12);
-        justified.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
-        QTextBlockFormat rtl;
-        rtl.setLayoutDirection(Qt::RightToLeft);
-        rtl.setLineHeight(20, QTextBlockFormat::FixedHeight);
-        c.setBlockFormat(centred);
-        c.insertText(QStringLiteral("centred"), verdana);
-        c.insertBlock(right);
-        c.insertText(QStringLiteral("right"), verdana);
-        c.insertBlock(justified);
-        c.insertText(QStringLiteral("justified and indented"), verdana);
-        c.insertBlock(rtl);
-        c.insertText(QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), verdana);
-    });
-    QTest::newRow("lists of each style") << Build([=](QTextCursor& c) {
-        const QTextListFormat::Style styles[] = {
-            QTextListFormat::ListDisc,       QTextListFormat::ListCircle,     QTextListFormat::ListSquare,
-            QTextListFormat::ListDecimal,    QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperAlpha,
-            QTextListFormat::ListLowerRoman, QTextListFormat::ListUpperRoman};
-        c.insertText(QStringLiteral("intro"), verdana);
-        for (const auto style : styles) {
-            QTextListFormat list;
-            list.setStyle(style);
-            list.setNumberSuffix(QStringLiteral(")"));
-            c.insertBlock();
-            c.createList(list);
-            c.insertText(QStringLiteral("one"), verdana);
-            c.insertBlock();
-            c.insertText(QStringLiteral("two"), verdana);
-            c.insertBlock(QTextBlockFormat());
-            c.insertText(QStringLiteral("between"), verdana);
-        }
-    });
-    QTest::newRow("nested list with prefix") << Build([=](QTextCursor& c) {
-        QTextListFormat outer;
-        outer.setStyle(QTextListFormat::ListDecimal);
-        outer.setNumberPrefix(QStringLiteral("("));
-        c.createList(outer);
-        c.insertText(QStringLiteral("outer one"), verdana);
-        QTextListFormat inner;
-        inner.setStyle(QTextListFormat::ListLowerRoman);
-        inner.setIndent(2);
-        c.insertBlock();
-        c.createList(inner);
-        c.insertText(QStringLiteral("inner"), verdana);
-    });
-    QTest::newRow("unicode and specials") << Build([=](QTextCursor& c) {
-        c.insertText(QStringLiteral("Привет café € 中文 \U0001F600 nbsp\u00A0soft\u00ADhy\u2011phen"),
-                     verdana);
-        c.insertText(QStringLiteral("line\u2028break"), verdana);
-    });
-    QTest::newRow("link") << Build([=](QTextCursor& c) {
-        QTextCharFormat link = verdana;
-        link.setAnchor(true);
-        link.setAnchorHref(QStringLiteral("https://example.org/a?b=c&d=\u00E9\\{x}"));
-        c.insertText(QStringLiteral("see "), verdana);
-        c.insertText(QStringLiteral("this"), link);
-    });
+    for (const RtfSample& sample : rtfSamples())
+        QTest::newRow(qPrintable(sample.name)) << Build(sample.build);
 }
 
 void TestRtf::roundTrip() {

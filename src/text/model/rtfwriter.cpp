@@ -383,7 +383,11 @@ private:
                     out += ";}{\\levelnumbers;}";
                 } else {
                     const QString prefix = format.numberPrefix().left(100);
-                    const QString suffix = format.numberSuffix().left(100);
+                    // Qt puts "." after the number when the list names no suffix.
+                    const QString suffix =
+                        (format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
+                                                                           : QStringLiteral("."))
+                            .left(100);
                     const auto hex = [](qsizetype v) {
                         return QByteArray::number(v, 16).rightJustified(2, '0');
                     };

@@ -1,0 +1,540 @@
+#include "flatodt.h"
+
+#include <QColor>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace FlatOdt {
+
+namespace {
+
+struct Run {
+    QString text;
+    QString format;
+};
+
+struct Paragraph {
+    QString format;
+    QList<Run> runs;
+};
+
+QString number(double value) {
+    return QString::number(std::round(value * 100) / 100, 'g', 6);
+}
+
+// One run's line; consecutive pieces with the same format are merged first.
+void append(QList<Run>& runs, const QString& text, const QString& format) {
+    if (text.isEmpty())
+        return;
+    if (!runs.isEmpty() && runs.back().format == format)
+        runs.back().text += text;
+    else
+        runs.append({text, format});
+}
+
+QStringList lines(const QList<Paragraph>& paragraphs) {
+    QStringList out;
+    for (const Paragraph& paragraph : paragraphs) {
+        out << paragraph.format;
+        for (const Run& run : paragraph.runs)
+            out << QStringLiteral("  '%1' %2").arg(run.text, run.format);
+    }
+    return out;
+}
+
+QString runFormat(const QString& family, double size, bool bold, bool italic, const QString& underline,
+                  bool strike, const QString& position, const QString& colour, const QString& background,
+                  const QString& href) {
+    return QStringList{family,
+                       number(size),
+                       bold ? QStringLiteral("bold") : QStringLiteral("-"),
+                       italic ? QStringLiteral("italic") : QStringLiteral("-"),
+                       underline.isEmpty() ? QStringLiteral("-") : QStringLiteral("u:") + underline,
+                       strike ? QStringLiteral("strike") : QStringLiteral("-"),
+                       position.isEmpty() ? QStringLiteral("-") : position,
+                       colour.isEmpty() ? QStringLiteral("-") : QStringLiteral("fg:") + colour,
+                       background.isEmpty() ? QStringLiteral("-") : QStringLiteral("bg:") + background,
+                       href.isEmpty() ? QStringLiteral("-") : QStringLiteral("href:") + href}
+        .join(QLatin1Char(' '));
+}
+
+QString paragraphFormat(QChar alignment, bool rtl, const QString& indents, const QString& spacing,
+                        const QString& list) {
+    return QStringLiteral("P %1%2 %3 %4 %5")
+        .arg(alignment)
+        .arg(rtl ? QStringLiteral(" rtl") : QString(), indents,
+             spacing.isEmpty() ? QStringLiteral("-") : spacing, list.isEmpty() ? QStringLiteral("-") : list);
+}
+
+QString listKind(const QString& kind, const QString& prefix, const QString& suffix, int level) {
+    const bool bullet =
+        kind == u"disc" || kind == u"circle" || kind == u"square" || kind.startsWith(u"bullet");
+    return QStringLiteral("list:%1%2:%3")
+        .arg(kind, bullet ? QString() : u'(' + prefix + u'|' + suffix + u')')
+        .arg(level);
+}
+
+// ---- the flat OpenDocument side
+
+struct Style {
+    QString parent;
+    QHash<QString, QString> properties; // text and paragraph properties by qualified name
+    QString listStyle;
+};
+
+struct ListLevel {
+    QString kind;
+    QString prefix;
+    QString suffix;
+};
+
+double pixels(const QString& length) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^(-?[\d.]+)(in|cm|mm|pt|pc|px)$)"));
+    const auto match = pattern.match(length);
+    if (!match.hasMatch())
+        return 0;
+    const double value = match.captured(1).toDouble();
+    const QString unit = match.captured(2);
+    if (unit == u"in")
+        return value * 96;
+    if (unit == u"cm")
+        return value * 96 / 2.54;
+    if (unit == u"mm")
+        return value * 96 / 25.4;
+    if (unit == u"pt")
+        return value * 96 / 72;
+    if (unit == u"pc")
+        return value * 16;
+    return value;
+}
+
+class Parser {
+public:
+    bool run(const QByteArray& data, QString* error) {
+        QXmlStreamReader xml(data);
+        if (xml.readNextStartElement() && xml.qualifiedName() == u"office:document")
+            document(xml);
+        else
+            xml.raiseError(QStringLiteral("not a flat OpenDocument file"));
+        if (xml.hasError()) {
+            *error = xml.errorString();
+            return false;
+        }
+        return true;
+    }
+
+    QList<Paragraph> paragraphs;
+
+private:
+    void document(QXmlStreamReader& xml) {
+        while (xml.readNextStartElement()) {
+            const auto name = xml.qualifiedName();
+            if (name == u"office:font-face-decls")
+                fontFaces(xml);
+            else if (name == u"office:styles" || name == u"office:automatic-styles")
+                styles(xml);
+            else if (name == u"office:body")
+                container(xml, {}, 0);
+            else
+                xml.skipCurrentElement();
+        }
+    }
+
+    void fontFaces(QXmlStreamReader& xml) {
+        while (xml.readNextStartElement()) {
+            const auto attributes = xml.attributes();
+            QString family = attributes.value(QLatin1String("svg:font-family")).toString();
+            family.remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
+            fonts_.insert(attributes.value(QLatin1String("style:name")).toString(), family);
+            xml.skipCurrentElement();
+        }
+    }
+
+    void styles(QXmlStreamReader& xml) {
+        while (xml.readNextStartElement()) {
+            const auto name = xml.qualifiedName();
+            const auto attributes = xml.attributes();
+            if (name == u"style:style" || name == u"style:default-style") {
+                const QString family = attributes.value(QLatin1String("style:family")).toString();
+                Style style;
+                style.parent = attributes.value(QLatin1String("style:parent-style-name")).toString();
+                style.listStyle = attributes.value(QLatin1String("style:list-style-name")).toString();
+                properties(xml, style);
+                if (name == u"style:default-style") {
+                    if (family == u"paragraph")
+                        default_ = style;
+                } else {
+                    styles_.insert(family + u':' + attributes.value(QLatin1String("style:name")).toString(),
+                                   style);
+                }
+            } else if (name == u"text:list-style") {
+                listStyle(xml, attributes.value(QLatin1String("style:name")).toString());
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+    }
+
+    static void properties(QXmlStreamReader& xml, Style& style) {
+        while (xml.readNextStartElement()) {
+            if (xml.qualifiedName() == u"style:text-properties" ||
+                xml.qualifiedName() == u"style:paragraph-properties") {
+                for (const QXmlStreamAttribute& attribute : xml.attributes())
+                    style.properties.insert(attribute.qualifiedName().toString(),
+                                            attribute.value().toString());
+            }
+            xml.skipCurrentElement();
+        }
+    }
+
+    void listStyle(QXmlStreamReader& xml, const QString& name) {
+        while (xml.readNextStartElement()) {
+            const auto attributes = xml.attributes();
+            const int level = attributes.value(QLatin1String("text:level")).toInt();
+            ListLevel entry;
+            if (xml.qualifiedName() == u"text:list-level-style-bullet") {
+                const QString bullet = attributes.value(QLatin1String("text:bullet-char")).toString();
+                entry.kind = bullet == u"\u2022"   ? QStringLiteral("disc")
+                             : bullet == u"\u25E6" ? QStringLiteral("circle")
+                             : bullet == u"\u25AA" ? QStringLiteral("square")
+                                                   : QStringLiteral("bullet(") + bullet + u')';
+            } else if (xml.qualifiedName() == u"text:list-level-style-number") {
+                const QString format = attributes.value(QLatin1String("style:num-format")).toString();
+                entry.kind = format == u"1"   ? QStringLiteral("decimal")
+                             : format == u"a" ? QStringLiteral("lower-alpha")
+                             : format == u"A" ? QStringLiteral("upper-alpha")
+                             : format == u"i" ? QStringLiteral("lower-roman")
+                             : format == u"I" ? QStringLiteral("upper-roman")
+                                              : QStringLiteral("number(") + format + u')';
+                entry.prefix = attributes.value(QLatin1String("style:num-prefix")).toString();
+                entry.suffix = attributes.value(QLatin1String("style:num-suffix")).toString();
+            }
+            if (!entry.kind.isEmpty())
+                lists_[name].insert(level, entry);
+            xml.skipCurrentElement();
+        }
+    }
+
+    // The value of a property for text in the given spans (innermost first) of a paragraph style.
+    QString property(const QString& key, const QStringList& spans, const QString& paragraphStyle) const {
+        for (const QString& span : spans) {
+            if (const auto value = chainValue(QStringLiteral("text:") + span, key); !value.isNull())
+                return value;
+        }
+        if (const auto value = chainValue(QStringLiteral("paragraph:") + paragraphStyle, key);
+            !value.isNull())
+            return value;
+        return default_.properties.value(key);
+    }
+
+    QString chainValue(QString key, const QString& name) const {
+        const QString family = key.section(QLatin1Char(':'), 0, 0);
+        for (int depth = 0; depth < 20; ++depth) {
+            const auto style = styles_.constFind(key);
+            if (style == styles_.cend())
+                return {};
+            if (const auto found = style->properties.constFind(name); found != style->properties.cend())
+                return *found;
+            if (style->parent.isEmpty())
+                return {};
+            key = family + u':' + style->parent;
+        }
+        return {};
+    }
+
+    QString paragraphListStyle(const QString& paragraphStyle) const {
+        QString key = QStringLiteral("paragraph:") + paragraphStyle;
+        for (int depth = 0; depth < 20; ++depth) {
+            const auto style = styles_.constFind(key);
+            if (style == styles_.cend())
+                return {};
+            if (!style->listStyle.isEmpty())
+                return style->listStyle;
+            key = QStringLiteral("paragraph:") + style->parent;
+        }
+        return {};
+    }
+
+    void container(QXmlStreamReader& xml, const QString& listStyle, int depth) {
+        while (xml.readNextStartElement()) {
+            const auto name = xml.qualifiedName();
+            if (name == u"text:list") {
+                const QString style = xml.attributes().value(QLatin1String("text:style-name")).toString();
+                container(xml, style.isEmpty() ? listStyle : style, depth + 1);
+            } else if (name == u"text:p" || name == u"text:h") {
+                paragraph(xml, listStyle, depth);
+            } else if (name == u"text:sequence-decls" || name == u"office:forms" ||
+                       name == u"text:tracked-changes") {
+                xml.skipCurrentElement();
+            } else {
+                container(xml, listStyle, depth);
+            }
+        }
+    }
+
+    void paragraph(QXmlStreamReader& xml, const QString& listStyle, int depth) {
+        const QString style = xml.attributes().value(QLatin1String("text:style-name")).toString();
+        const auto para = [&](const char* key) { return property(QString::fromLatin1(key), {}, style); };
+        const bool rtl = para("style:writing-mode").startsWith(u"rl");
+        const QString align = para("fo:text-align");
+        const QChar alignment = align == u"center"    ? u'c'
+                                : align == u"justify" ? u'j'
+                                : align == u"right"   ? u'r'
+                                : align == u"left"    ? u'l'
+                                : align == u"end"     ? (rtl ? u'l' : u'r')
+                                                      : (rtl ? u'r' : u'l');
+        QString list;
+        QString indents = QStringLiteral("indent=list");
+        if (depth > 0) {
+            const ListLevel level =
+                lists_.value(listStyle.isEmpty() ? paragraphListStyle(style) : listStyle).value(depth);
+            list = listKind(level.kind, level.prefix, level.suffix, depth);
+        } else {
+            indents = QStringLiteral("indent=%1,%2,%3")
+                          .arg(std::lround(pixels(para("fo:margin-left"))))
+                          .arg(std::lround(pixels(para("fo:margin-right"))))
+                          .arg(std::lround(pixels(para("fo:text-indent"))));
+        }
+        QStringList spacing;
+        if (const long before = std::lround(pixels(para("fo:margin-top"))); before != 0)
+            spacing << QStringLiteral("before=%1").arg(before);
+        if (const long after = std::lround(pixels(para("fo:margin-bottom"))); after != 0)
+            spacing << QStringLiteral("after=%1").arg(after);
+        const QString height = para("fo:line-height");
+        if (height.endsWith(u'%') && height != u"100%")
+            spacing << QStringLiteral("line=%1%").arg(number(height.chopped(1).toDouble()));
+        else if (!height.isEmpty() && height != u"normal" && !height.endsWith(u'%'))
+            spacing << QStringLiteral("line=fixed%1").arg(std::lround(pixels(height)));
+        else if (const QString least = para("style:line-height-at-least");
+                 !least.isEmpty() && pixels(least) > 0)
+            spacing << QStringLiteral("line=least%1").arg(std::lround(pixels(least)));
+
+        paragraphs.append({paragraphFormat(alignment, rtl, indents, spacing.join(u','), list), {}});
+        style_ = style;
+        lastWasSpace_ = true;
+        inlineContent(xml, {}, {});
+    }
+
+    void inlineContent(QXmlStreamReader& xml, const QStringList& spans, const QString& href) {
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement())
+                return;
+            if (xml.isCharacters()) {
+                QString text;
+                for (const QChar c : xml.text()) {
+                    // Runs of white space in OpenDocument text are one space, none at a paragraph's start.
+                    if (c == u' ' || c == u'\n' || c == u'\t' || c == u'\r') {
+                        if (!lastWasSpace_)
+                            text += u' ';
+                        lastWasSpace_ = true;
+                    } else {
+                        text += c;
+                        lastWasSpace_ = false;
+                    }
+                }
+                add(text, spans, href);
+                continue;
+            }
+            if (!xml.isStartElement())
+                continue;
+            const auto name = xml.qualifiedName();
+            if (name == u"text:span") {
+                QStringList inner = spans;
+                inner.prepend(xml.attributes().value(QLatin1String("text:style-name")).toString());
+                inlineContent(xml, inner, href);
+                continue;
+            }
+            if (name == u"text:a") {
+                inlineContent(xml, spans, xml.attributes().value(QLatin1String("xlink:href")).toString());
+                continue;
+            }
+            if (name == u"text:s") {
+                const int count = xml.attributes().hasAttribute(QLatin1String("text:c"))
+                                      ? xml.attributes().value(QLatin1String("text:c")).toInt()
+                                      : 1;
+                add(QString(count, u' '), spans, href);
+            } else if (name == u"text:tab") {
+                add(QStringLiteral("\t"), spans, href);
+            } else if (name == u"text:line-break") {
+                add(QString(QChar::LineSeparator), spans, href);
+            } else if (name != u"text:note" && name != u"office:annotation" && name != u"draw:frame" &&
+                       !name.startsWith(u"text:bookmark") && name != u"text:soft-page-break") {
+                inlineContent(xml, spans, href);
+                continue;
+            }
+            lastWasSpace_ = false;
+            xml.skipCurrentElement();
+        }
+    }
+
+    void add(const QString& text, const QStringList& spans, const QString& href) {
+        const auto text_ = [&](const char* key) { return property(QString::fromLatin1(key), spans, style_); };
+        const QString fontName = text_("style:font-name");
+        QString family = fonts_.value(fontName, fontName);
+        if (family.isEmpty())
+            family = text_("fo:font-family").remove(QLatin1Char('\''));
+        const QString weight = text_("fo:font-weight");
+        const bool bold = weight == u"bold" || weight.toInt() >= 600;
+        const QString fontStyle = text_("fo:font-style");
+        QString underline = text_("style:text-underline-style");
+        if (underline == u"none")
+            underline.clear();
+        const QString strike = text_("style:text-line-through-style");
+        const QString position = text_("style:text-position");
+        const QString raised =
+            position.startsWith(u"super") || (position.toDouble() > 0 && position.contains(u'%'))
+                ? QStringLiteral("super")
+            : position.startsWith(u"sub") || position.startsWith(u'-') ? QStringLiteral("sub")
+                                                                       : QString();
+        QString colour = text_("fo:color");
+        QString background = text_("fo:background-color");
+        if (background == u"transparent")
+            background.clear();
+        append(paragraphs.back().runs, text,
+               runFormat(family, pixels(text_("fo:font-size")) * 72 / 96, bold,
+                         fontStyle == u"italic" || fontStyle == u"oblique", underline,
+                         !strike.isEmpty() && strike != u"none", raised, colour.toLower(),
+                         background.toLower(), href));
+    }
+
+    QHash<QString, QString> fonts_;
+    QHash<QString, Style> styles_;
+    Style default_;
+    QHash<QString, QHash<int, ListLevel>> lists_;
+    QString style_;
+    bool lastWasSpace_ = true;
+};
+
+// ---- the QTextDocument side
+
+QString listKind(const QTextList& list) {
+    const QTextListFormat format = list.format();
+    QString kind;
+    switch (format.style()) {
+    case QTextListFormat::ListDisc:
+        kind = QStringLiteral("disc");
+        break;
+    case QTextListFormat::ListCircle:
+        kind = QStringLiteral("circle");
+        break;
+    case QTextListFormat::ListSquare:
+        kind = QStringLiteral("square");
+        break;
+    case QTextListFormat::ListDecimal:
+        kind = QStringLiteral("decimal");
+        break;
+    case QTextListFormat::ListLowerAlpha:
+        kind = QStringLiteral("lower-alpha");
+        break;
+    case QTextListFormat::ListUpperAlpha:
+        kind = QStringLiteral("upper-alpha");
+        break;
+    case QTextListFormat::ListLowerRoman:
+        kind = QStringLiteral("lower-roman");
+        break;
+    case QTextListFormat::ListUpperRoman:
+        kind = QStringLiteral("upper-roman");
+        break;
+    default:
+        kind = QStringLiteral("none");
+        break;
+    }
+    // Qt puts "." after the number when the list names no suffix.
+    const QString suffix =
+        format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral(".");
+    return listKind(kind, format.numberPrefix(), suffix, format.indent());
+}
+
+QString underlineKind(QTextCharFormat::UnderlineStyle style) {
+    switch (style) {
+    case QTextCharFormat::NoUnderline:
+        return {};
+    case QTextCharFormat::DotLine:
+        return QStringLiteral("dotted");
+    case QTextCharFormat::DashUnderline:
+    case QTextCharFormat::DashDotLine:
+    case QTextCharFormat::DashDotDotLine:
+        return QStringLiteral("dash");
+    case QTextCharFormat::WaveUnderline:
+        return QStringLiteral("wave");
+    default:
+        return QStringLiteral("solid");
+    }
+}
+
+} // namespace
+
+QStringList describe(const QByteArray& fodt, QString* error) {
+    Parser parser;
+    if (!parser.run(fodt, error))
+        return {};
+    return lines(parser.paragraphs);
+}
+
+QStringList describe(const QTextDocument& document) {
+    const QFont defaultFont = document.defaultFont();
+    QList<Paragraph> paragraphs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat b = block.blockFormat();
+        const bool rtl = b.layoutDirection() == Qt::RightToLeft;
+        const Qt::Alignment align = b.alignment();
+        const bool absolute = align & Qt::AlignAbsolute;
+        const QChar alignment = align & Qt::AlignHCenter   ? u'c'
+                                : align & Qt::AlignJustify ? u'j'
+                                : align & Qt::AlignRight   ? (rtl && !absolute ? u'l' : u'r')
+                                                           : (rtl && !absolute ? u'r' : u'l');
+        const QTextList* list = block.textList();
+        const QString indents =
+            list ? QStringLiteral("indent=list")
+                 : QStringLiteral("indent=%1,%2,%3")
+                       .arg(std::lround(b.leftMargin() + b.indent() * document.indentWidth()))
+                       .arg(std::lround(b.rightMargin()))
+                       .arg(std::lround(b.textIndent()));
+        QStringList spacing;
+        if (const long before = std::lround(b.topMargin()); before != 0)
+            spacing << QStringLiteral("before=%1").arg(before);
+        if (const long after = std::lround(b.bottomMargin()); after != 0)
+            spacing << QStringLiteral("after=%1").arg(after);
+        if (b.lineHeightType() == QTextBlockFormat::ProportionalHeight && b.lineHeight() != 100)
+            spacing << QStringLiteral("line=%1%").arg(number(b.lineHeight()));
+        else if (b.lineHeightType() == QTextBlockFormat::FixedHeight)
+            spacing << QStringLiteral("line=fixed%1").arg(std::lround(b.lineHeight()));
+        else if (b.lineHeightType() == QTextBlockFormat::MinimumHeight)
+            spacing << QStringLiteral("line=least%1").arg(std::lround(b.lineHeight()));
+        Paragraph paragraph{
+            paragraphFormat(alignment, rtl, indents, spacing.join(u','), list ? listKind(*list) : QString()),
+            {}};
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat c = it.fragment().charFormat();
+            const QStringList families = c.fontFamilies().toStringList();
+            const QString position =
+                c.verticalAlignment() == QTextCharFormat::AlignSuperScript ? QStringLiteral("super")
+                : c.verticalAlignment() == QTextCharFormat::AlignSubScript ? QStringLiteral("sub")
+                                                                           : QString();
+            const auto brush = [&c](QTextFormat::Property property) {
+                return c.hasProperty(property) && c.brushProperty(property).style() != Qt::NoBrush
+                           ? c.brushProperty(property).color().name()
+                           : QString();
+            };
+            append(paragraph.runs, it.fragment().text(),
+                   runFormat(families.isEmpty() ? defaultFont.family() : families.front(),
+                             c.hasProperty(QTextFormat::FontPointSize) ? c.fontPointSize()
+                                                                       : defaultFont.pointSizeF(),
+                             c.fontWeight() >= QFont::DemiBold, c.fontItalic(),
+                             underlineKind(c.underlineStyle()), c.fontStrikeOut(), position,
+                             brush(QTextFormat::ForegroundBrush), brush(QTextFormat::BackgroundBrush),
+                             c.isAnchor() ? c.anchorHref() : QString()));
+        }
+        paragraphs.append(paragraph);
+    }
+    return lines(paragraphs);
+}
+
+} // namespace FlatOdt

@@ -318,6 +318,7 @@ private:
         paragraphs.append({paragraphFormat(alignment, rtl, indents, spacing.join(u','), list), {}});
         style_ = style;
         lastWasSpace_ = true;
+        script_ = Script::Western;
         inlineContent(xml, {}, {});
     }
 
@@ -374,31 +375,83 @@ private:
         }
     }
 
+    // Word processors keep three fonts per run: Western, East Asian and complex (right-to-left and Indic)
+    // text each show in their own; characters of no script go with the text before them.
+    enum class Script { Western, Asian, Complex };
+
+    static Script scriptOf(QChar c, Script previous) {
+        switch (c.script()) {
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Hangul:
+        case QChar::Script_Bopomofo:
+            return Script::Asian;
+        case QChar::Script_Hebrew:
+        case QChar::Script_Arabic:
+        case QChar::Script_Syriac:
+        case QChar::Script_Thaana:
+        case QChar::Script_Thai:
+        case QChar::Script_Devanagari:
+            return Script::Complex;
+        case QChar::Script_Common:
+        case QChar::Script_Inherited:
+        case QChar::Script_Unknown:
+            if ((c.unicode() >= 0x3000 && c.unicode() <= 0x303F) ||
+                (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF))
+                return Script::Asian;
+            return previous;
+        default:
+            return Script::Western;
+        }
+    }
+
     void add(const QString& text, const QStringList& spans, const QString& href) {
+        qsizetype start = 0;
+        Script current = script_;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const Script next = scriptOf(text.at(i), current);
+            if (next != current && i > start) {
+                addRun(text.mid(start, i - start), current, spans, href);
+                start = i;
+            }
+            current = next;
+        }
+        addRun(text.mid(start), current, spans, href);
+        script_ = current;
+    }
+
+    void addRun(const QString& text, Script script, const QStringList& spans, const QString& href) {
+        const QString suffix = script == Script::Asian     ? QStringLiteral("-asian")
+                               : script == Script::Complex ? QStringLiteral("-complex")
+                                                           : QString();
         const auto text_ = [&](const char* key) { return property(QString::fromLatin1(key), spans, style_); };
-        const QString fontName = text_("style:font-name");
+        const auto scripted = [&](const char* western, const char* other) {
+            return suffix.isEmpty() ? text_(western)
+                                    : property(QString::fromLatin1(other) + suffix, spans, style_);
+        };
+        const QString fontName = scripted("style:font-name", "style:font-name");
         QString family = fonts_.value(fontName, fontName);
         if (family.isEmpty())
-            family = text_("fo:font-family").remove(QLatin1Char('\''));
-        const QString weight = text_("fo:font-weight");
+            family = scripted("fo:font-family", "style:font-family").remove(QLatin1Char('\''));
+        const QString weight = scripted("fo:font-weight", "style:font-weight");
         const bool bold = weight == u"bold" || weight.toInt() >= 600;
-        const QString fontStyle = text_("fo:font-style");
+        const QString fontStyle = scripted("fo:font-style", "style:font-style");
         QString underline = text_("style:text-underline-style");
         if (underline == u"none")
             underline.clear();
         const QString strike = text_("style:text-line-through-style");
-        const QString position = text_("style:text-position");
-        const QString raised =
-            position.startsWith(u"super") || (position.toDouble() > 0 && position.contains(u'%'))
-                ? QStringLiteral("super")
-            : position.startsWith(u"sub") || position.startsWith(u'-') ? QStringLiteral("sub")
-                                                                       : QString();
-        QString colour = text_("fo:color");
+        const QString position = text_("style:text-position").section(QLatin1Char(' '), 0, 0);
+        const double raise = position.endsWith(u'%') ? position.chopped(1).toDouble() : 0;
+        const QString raised = position == u"super" || raise > 0 ? QStringLiteral("super")
+                               : position == u"sub" || raise < 0 ? QStringLiteral("sub")
+                                                                 : QString();
+        const QString colour = text_("fo:color");
         QString background = text_("fo:background-color");
         if (background == u"transparent")
             background.clear();
         append(paragraphs.back().runs, text,
-               runFormat(family, pixels(text_("fo:font-size")) * 72 / 96, bold,
+               runFormat(family, pixels(scripted("fo:font-size", "style:font-size")) * 72 / 96, bold,
                          fontStyle == u"italic" || fontStyle == u"oblique", underline,
                          !strike.isEmpty() && strike != u"none", raised, colour.toLower(),
                          background.toLower(), href));
@@ -410,6 +463,7 @@ private:
     QHash<QString, QHash<int, ListLevel>> lists_;
     QString style_;
     bool lastWasSpace_ = true;
+    Script script_ = Script::Western;
 };
 
 // ---- the QTextDocument side

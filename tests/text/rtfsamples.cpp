@@ -43,6 +43,22 @@ QList<RtfSample> rtfSamples() {
         c.insertText(QStringLiteral("strike "), strike);
         c.insertText(QStringLiteral("all"), all);
     });
+    add(QStringLiteral("underline kinds, lowered text and line spacing"), [=](QTextCursor& c) {
+        QTextCharFormat dotted = verdana, dashed = verdana, wave = verdana, lowered = verdana;
+        dotted.setUnderlineStyle(QTextCharFormat::DotLine);
+        dashed.setUnderlineStyle(QTextCharFormat::DashUnderline);
+        wave.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        lowered.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        QTextBlockFormat atLeast;
+        atLeast.setLineHeight(30, QTextBlockFormat::MinimumHeight);
+        c.setBlockFormat(atLeast);
+        c.insertText(QStringLiteral("dotted "), dotted);
+        c.insertText(QStringLiteral("dashed "), dashed);
+        c.insertText(QStringLiteral("wave "), wave);
+        c.insertText(QStringLiteral("H"), verdana);
+        c.insertText(QStringLiteral("2"), lowered);
+        c.insertText(QStringLiteral("O"), verdana);
+    });
     add(QStringLiteral("fonts, sizes and colours"), [=](QTextCursor& c) {
         QTextCharFormat red = sampleCharFormat(QStringLiteral("Arial"), 36);
         red.setForeground(QColor(200, 10, 20));
@@ -143,9 +159,9 @@ QList<RtfSample> rtfSamples() {
         QTextBlockFormat right;
         right.setAlignment(Qt::AlignRight);
         c.setBlockFormat(centred);
-        c.insertText(QStringLiteral("Заголовок — Title"), title);
+        c.insertText(QStringLiteral("Заголовок — Title 标题 כותרת"), title);
         c.insertBlock(right);
-        c.insertText(QStringLiteral("Справа, à droite"), green);
+        c.insertText(QStringLiteral("Справа, à droite, 右边, ימין"), green);
         c.insertBlock(QTextBlockFormat());
         c.insertText(QStringLiteral("Съешь же ещё этих булок; "), verdana);
         c.insertText(QStringLiteral("naïve façade"), struck);

@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 class TestRtfOffice : public QObject {
@@ -83,7 +84,9 @@ void TestRtfOffice::opensTheSame() {
     QString error;
     const QStringList office = FlatOdt::describe(converted.readAll(), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(office, FlatOdt::describe(*documents_.at(index)));
+    const QStringList ours = FlatOdt::describe(*documents_.at(index));
+    for (qsizetype line = 0; line < std::max(office.size(), ours.size()); ++line)
+        QCOMPARE(office.value(line), ours.value(line));
 }
 
 QTEST_MAIN(TestRtfOffice)

@@ -180,17 +180,40 @@ private:
         return defaultPointSize_;
     }
 
-    // The font and size every run states, so a reader never falls back to its own defaults.
+    // The font and size every run states, so a reader never falls back to its own defaults. Word processors
+    // keep a font for Western, one for East Asian and one for complex-script (Hebrew, Arabic) text: each gets
+    // the run's, or Chinese or Hebrew text would show in the reader's default font and size.
     void appendFont(const QTextCharFormat& format) {
-        appendWord(body_, "f", fontIndex(family(format)));
-        appendWord(body_, "fs", std::clamp(static_cast<int>(std::lround(pointSize(format) * 2)), 2, 3276));
+        const int font = fontIndex(family(format));
+        const int halfPoints = std::clamp(static_cast<int>(std::lround(pointSize(format) * 2)), 2, 3276);
+        body_ += "\\rtlch";
+        appendWord(body_, "af", font);
+        appendWord(body_, "afs", halfPoints);
+        body_ += "\\ltrch\\hich";
+        appendWord(body_, "af", font);
+        body_ += "\\dbch";
+        appendWord(body_, "af", font);
+        body_ += "\\loch";
+        appendWord(body_, "f", font);
+        appendWord(body_, "fs", halfPoints);
     }
 
     void appendCharFormat(const QTextCharFormat& format) {
         appendFont(format);
-        if (format.fontWeight() >= QFont::DemiBold)
+        const bool bold = format.fontWeight() >= QFont::DemiBold;
+        const bool italic = format.fontItalic();
+        // Complex-script text takes bold and italic from `\\ab` and `\\ai`, which count only after `\\rtlch`.
+        if (bold || italic) {
+            body_ += "\\rtlch";
+            if (bold)
+                body_ += "\\ab";
+            if (italic)
+                body_ += "\\ai";
+            body_ += "\\ltrch";
+        }
+        if (bold)
             body_ += "\\b";
-        if (format.fontItalic())
+        if (italic)
             body_ += "\\i";
         switch (format.underlineStyle()) {
         case QTextCharFormat::NoUnderline:

@@ -4,6 +4,7 @@
 #include "rtfsamples.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -91,6 +92,63 @@ QTextCharFormat formatAt(const QTextDocument& document, const QString& text) {
     return cursor.charFormat();
 }
 
+// A block's text, then what shows of its paragraph format: alignment, indents and list.
+QString blockSummary(const QTextBlock& block) {
+    static const QHash<int, QString> listStyles = {
+        {QTextListFormat::ListDisc, QStringLiteral("disc")},
+        {QTextListFormat::ListCircle, QStringLiteral("circle")},
+        {QTextListFormat::ListSquare, QStringLiteral("square")},
+        {QTextListFormat::ListDecimal, QStringLiteral("decimal")},
+        {QTextListFormat::ListLowerAlpha, QStringLiteral("lower-alpha")},
+        {QTextListFormat::ListUpperAlpha, QStringLiteral("upper-alpha")},
+        {QTextListFormat::ListLowerRoman, QStringLiteral("lower-roman")},
+        {QTextListFormat::ListUpperRoman, QStringLiteral("upper-roman")}};
+    const QTextBlockFormat format = block.blockFormat();
+    QStringList parts;
+    const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
+    if (alignment & Qt::AlignHCenter)
+        parts << QStringLiteral("center");
+    else if (alignment & Qt::AlignRight)
+        parts << QStringLiteral("right");
+    else if (alignment & Qt::AlignJustify)
+        parts << QStringLiteral("justify");
+    if (format.leftMargin() != 0 || format.rightMargin() != 0 || format.textIndent() != 0)
+        parts << QStringLiteral("indent %1,%2,%3")
+                     .arg(qRound(format.leftMargin()))
+                     .arg(qRound(format.rightMargin()))
+                     .arg(qRound(format.textIndent()));
+    if (const QTextList* list = block.textList()) {
+        const bool bullet = list->format().style() >= QTextListFormat::ListSquare;
+        parts << QStringLiteral("list %1 %2%3")
+                     .arg(listStyles.value(list->format().style()))
+                     .arg(list->format().indent())
+                     .arg(bullet ? QString() : QLatin1Char(' ') + list->itemText(block));
+    }
+    return parts.isEmpty() ? block.text()
+                           : block.text() + QStringLiteral(" | ") + parts.join(QLatin1Char(' '));
+}
+
+// The font, size and every style a run shows.
+QString runSummary(const QTextCharFormat& format) {
+    QStringList parts{format.fontFamilies().toStringList().value(0), QString::number(format.fontPointSize())};
+    if (format.fontWeight() >= QFont::DemiBold)
+        parts << QStringLiteral("bold");
+    if (format.fontItalic())
+        parts << QStringLiteral("italic");
+    if (format.underlineStyle() != QTextCharFormat::NoUnderline)
+        parts << QStringLiteral("underline");
+    if (format.fontStrikeOut())
+        parts << QStringLiteral("strike");
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        parts << QStringLiteral("super");
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        parts << QStringLiteral("fg=") + format.foreground().color().name();
+    if (format.hasProperty(QTextFormat::BackgroundBrush))
+        parts << QStringLiteral("bg=") + format.background().color().name();
+    if (format.isAnchor())
+        parts << QStringLiteral("href=") + format.anchorHref();
+    return parts.join(QLatin1Char(' '));
+}
 } // namespace
 
 class TestRtf : public QObject {
@@ -100,7 +158,8 @@ private Q_SLOTS:
     void roundTrip();
     void writesSevenBitText();
     void wordPadFile();
-    void libreOfficeFile();
+    void wordProcessorFiles_data();
+    void wordProcessorFiles();
     void decodes_data();
     void decodes();
     void refusesJunkAndKeepsTheDocument_data();
@@ -175,39 +234,157 @@ void TestRtf::wordPadFile() {
     QVERIFY(!document.findBlockByNumber(6).textList());
 }
 
-void TestRtf::libreOfficeFile() {
+// Files written by word processors themselves: LibreOffice Writer, and AbiWord for the older `\\pn`
+// numbering that WordPad-class editors write (see fixtures/README.md). Each block is given with its
+// paragraph format, and runs by a piece of their text.
+void TestRtf::wordProcessorFiles_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("blocks");
+    QTest::addColumn<QStringList>("runs");
+
+    QTest::newRow("LibreOffice: fonts, styles, colours, paragraphs, link")
+        << QStringLiteral("lo-formats.rtf")
+        << QStringList{QStringLiteral("Plain serif 12, bold, italic, underlined, struck and all three."),
+                       QStringLiteral("Sans 16 Mono 9 DejaVu 20"),
+                       QStringLiteral("Red text blue text highlighted green on grey"),
+                       QStringLiteral("Centred paragraph | center"),
+                       QStringLiteral("Right paragraph | right"),
+                       QStringLiteral(
+                           "Justified paragraph with enough words to wrap around the line at least once "
+                           "when it is laid out on a page of ordinary width, so the justification shows. "
+                           "| justify"),
+                       QStringLiteral("Indented one inch | indent 96,0,0"),
+                       QStringLiteral("Both sides half an inch, first line a quarter more | indent 48,48,24"),
+                       QStringLiteral("Hanging indent | indent 48,0,-24"),
+                       QStringLiteral("A link to the example site in a sentence.")}
+        << QStringList{QStringLiteral("Plain => Liberation Serif 12"),
+                       QStringLiteral("bold => DejaVu Serif 12 bold"),
+                       QStringLiteral("italic => DejaVu Serif 12 italic"),
+                       QStringLiteral("underlined => DejaVu Serif 12 underline"),
+                       QStringLiteral("struck => DejaVu Serif 12 strike"),
+                       QStringLiteral("all three => DejaVu Serif 12 bold italic underline"),
+                       QStringLiteral("Sans 16 => Liberation Sans 16"),
+                       QStringLiteral("Mono 9 => Liberation Mono 9"),
+                       QStringLiteral("DejaVu 20 => DejaVu Sans 20"),
+                       QStringLiteral("Red text => DejaVu Serif 12 fg=#c9211e"),
+                       QStringLiteral("blue text => DejaVu Serif 12 fg=#2a6099"),
+                       QStringLiteral("highlighted => DejaVu Serif 12 bg=#ffff00"),
+                       QStringLiteral("green on grey => DejaVu Serif 12 fg=#00a933 bg=#dddddd"),
+                       QStringLiteral("the example site => DejaVu Serif 12 underline fg=#000080 "
+                                      "href=https://example.org/path?q=1&r=2")};
+
+    QTest::newRow("LibreOffice: styles resolved in place")
+        << QStringLiteral("lo-styles.rtf")
+        << QStringList{QStringLiteral("Styled heading"),
+                       QStringLiteral("Body with strong words and code() and marked."),
+                       QStringLiteral("A centred blue quote | center indent 48,48,0"),
+                       QStringLiteral("Right by automatic style | right"),
+                       QStringLiteral("Apple | list disc 1"),
+                       QStringLiteral("Green apple | list circle 2"),
+                       QStringLiteral("Pear | list disc 1"),
+                       QStringLiteral("First | list decimal 1 1)"),
+                       QStringLiteral("Inner one | list lower-roman 2 (i)"),
+                       QStringLiteral("Inner two | list lower-roman 2 (ii)"),
+                       QStringLiteral("Second | list decimal 1 2)"),
+                       QStringLiteral("Tail")}
+        << QStringList{QStringLiteral("Styled heading => Liberation Sans 18 bold"),
+                       QStringLiteral("strong words => Liberation Serif 12 bold"),
+                       QStringLiteral("code() => Liberation Mono 10 fg=#c9211e"),
+                       QStringLiteral("marked => Liberation Serif 12 underline strike bg=#ffff00"),
+                       QStringLiteral("centred blue => Liberation Serif 14 italic fg=#2a6099")};
+
+    QTest::newRow("LibreOffice: lists, a table and a picture")
+        << QStringLiteral("lo-lists.rtf")
+        << QStringList{QStringLiteral("Before the lists"),
+                       QStringLiteral("First bullet | list disc 1"),
+                       QStringLiteral("Second bullet | list disc 1"),
+                       QStringLiteral("Nested bullet | list disc 2"),
+                       QStringLiteral("Third bullet | list disc 1"),
+                       QStringLiteral("Between"),
+                       QStringLiteral("Step one | list decimal 1 1."),
+                       QStringLiteral("Step two | list decimal 1 2."),
+                       QStringLiteral("Sub a | list lower-alpha 2 a."),
+                       QStringLiteral("Sub b | list lower-alpha 2 b."),
+                       QStringLiteral("Step three | list decimal 1 3."),
+                       QStringLiteral("Roman one | list upper-roman 1 I."),
+                       QStringLiteral("Roman two | list upper-roman 1 II."),
+                       QStringLiteral("Name\tValue"),
+                       QStringLiteral("Alpha\t1"),
+                       QStringLiteral("Beta\t2"),
+                       QStringLiteral("Picture:  after it."),
+                       QStringLiteral("The end")}
+        << QStringList{QStringLiteral("Sub a => DejaVu Serif 12")};
+
+    QTest::newRow("LibreOffice: Cyrillic, Western accents, East Asian")
+        << QStringLiteral("lo-scripts.rtf")
+        << QStringList{QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю."),
+                       QStringLiteral(
+                           "Ça a été très agréable: naïve façade, Straße, Ångström, señor, œuvre."),
+                       QStringLiteral("中文测试：你好，世界。日本語のテキスト。"),
+                       QStringLiteral("Mixed: Привет, café €5 — “quotes” and ‘single’ … done.")}
+        << QStringList{QStringLiteral("Съешь => DejaVu Serif 12"), QStringLiteral("Ça a => DejaVu Serif 12"),
+                       QStringLiteral("中文测试 => Noto Sans CJK SC 12"),
+                       QStringLiteral("Привет => DejaVu Serif 12")};
+
+    QTest::newRow("LibreOffice: pictures, footnote, comment, text box")
+        << QStringLiteral("lo-objects.rtf")
+        << QStringList{QStringLiteral("Inline  picture."),
+                       QStringLiteral("Anchored picture beside this."),
+                       QStringLiteral("Note here1 and a comment end."),
+                       QStringLiteral("Bookmark and tab\tstop and\u2028break."),
+                       QStringLiteral("Go to the bookmark or mail."),
+                       QStringLiteral("After frame."),
+                       QStringLiteral("Frame text")}
+        << QStringList{QStringLiteral("1 and => Liberation Serif 12 super"),
+                       QStringLiteral("the bookmark => Liberation Serif 12 underline fg=#000080 href=#mark1"),
+                       QStringLiteral("mail => Liberation Serif 12 underline fg=#000080 "
+                                      "href=mailto:someone@example.org"),
+                       QStringLiteral("Frame text => Liberation Serif 12")};
+
+    QTest::newRow("AbiWord: lists with the older numbering beside the list table")
+        << QStringLiteral("abiword-lists.rtf")
+        << QStringList{QStringLiteral("Before the lists"),
+                       QStringLiteral("First bullet | list disc 1"),
+                       QStringLiteral("Second bullet | list disc 1"),
+                       QStringLiteral("Nested bullet | list disc 2"),
+                       QStringLiteral("Third bullet | list disc 1"),
+                       QStringLiteral("Between"),
+                       QStringLiteral("Step one | list decimal 1 1."),
+                       QStringLiteral("Step two | list decimal 1 2."),
+                       QStringLiteral("Sub a | list decimal 2 1."),
+                       QStringLiteral("Sub b | list decimal 2 2."),
+                       QStringLiteral("Step three | list decimal 1 3."),
+                       QStringLiteral("Roman one | list decimal 1 1."),
+                       QStringLiteral("Roman two | list decimal 1 2."),
+                       QStringLiteral("Name\tValue"),
+                       QStringLiteral("Alpha\t1"),
+                       QStringLiteral("Beta\t2"),
+                       QString(),
+                       QStringLiteral("Picture: after it."),
+                       QStringLiteral("The end"),
+                       QString(),
+                       QString(),
+                       QString()}
+        << QStringList{QStringLiteral("First bullet => Nimbus Roman 12")};
+}
+
+void TestRtf::wordProcessorFiles() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, blocks);
+    QFETCH(QStringList, runs);
     QTextDocument document;
     QString error;
-    QVERIFY2(Rtf::read(fixture("libreoffice.rtf"), document, &error), qPrintable(error));
-    QCOMPARE(blockTexts(document),
-             QStringList({QStringLiteral("Plain text, bold, italic and underlined."),
-                          QStringLiteral("Centred red heading"), QStringLiteral("Привет — café"),
-                          QStringLiteral("First bullet"), QStringLiteral("Second bullet"),
-                          QStringLiteral("Step one"), QStringLiteral("Sub step"), QStringLiteral("Step two"),
-                          QStringLiteral("See example here."), QStringLiteral("Cell A1\tCell B1"),
-                          QStringLiteral("Cell A2\tCell B2"), QStringLiteral("After picture")}));
-    const QTextCharFormat plain = formatAt(document, QStringLiteral("Plain"));
-    QCOMPARE(plain.fontFamilies().toStringList(), QStringList{QStringLiteral("Liberation Serif")});
-    QCOMPARE(plain.fontPointSize(), 12.0);
-    QCOMPARE(formatAt(document, QStringLiteral("bold")).fontWeight(), int(QFont::Bold));
-    QVERIFY(formatAt(document, QStringLiteral("underlined")).fontUnderline());
-    const QTextCharFormat heading = formatAt(document, QStringLiteral("Centred"));
-    QCOMPARE(heading.fontFamilies().toStringList(), QStringList{QStringLiteral("Liberation Sans")});
-    QCOMPARE(heading.fontPointSize(), 16.0);
-    QCOMPARE(heading.foreground().color(), QColor(201, 33, 30));
-    QCOMPARE(document.findBlockByNumber(1).blockFormat().alignment(), Qt::AlignHCenter);
-    QCOMPARE(formatAt(document, QStringLiteral("example")).anchorHref(),
-             QStringLiteral("https://example.org/a"));
-
-    const auto list = [&](int block) { return document.findBlockByNumber(block).textList(); };
-    QVERIFY(list(3) && list(3) == list(4));
-    QCOMPARE(list(3)->format().style(), QTextListFormat::ListDisc);
-    QVERIFY(list(5) && list(5) == list(7));
-    QCOMPARE(list(5)->itemText(document.findBlockByNumber(7)), QStringLiteral("2."));
-    QCOMPARE(list(6)->format().style(), QTextListFormat::ListLowerAlpha);
-    QCOMPARE(list(6)->format().indent(), 2);
-    QCOMPARE(list(6)->itemText(document.findBlockByNumber(6)), QStringLiteral("a)"));
-    QVERIFY(!list(8));
+    QVERIFY2(Rtf::read(fixture(qPrintable(file)), document, &error), qPrintable(error));
+    QStringList actual;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        actual << blockSummary(block);
+    for (qsizetype i = 0; i < std::max(actual.size(), blocks.size()); ++i)
+        QCOMPARE(actual.value(i), blocks.value(i));
+    for (const QString& run : runs) {
+        const QString text = run.section(QStringLiteral(" => "), 0, 0);
+        QVERIFY2(!document.find(text).isNull(), qPrintable(text));
+        QCOMPARE(text + QStringLiteral(" => ") + runSummary(formatAt(document, text)), run);
+    }
 }
 
 void TestRtf::decodes_data() {
@@ -251,6 +428,10 @@ void TestRtf::decodes_data() {
     QTest::newRow("field keeps its result")
         << QByteArray(R"({\rtf1{\field{\fldinst {HYPERLINK "u"}}{\fldrslt {link}}}})")
         << QStringLiteral("link");
+    QTest::newRow("text box after its paragraph, drawing fallback skipped")
+        << QByteArray(
+               R"({\rtf1 A{\shp{\*\shpinst{\sp{\sn t}{\sv 1}}{\shptxt Box\par Two}}{\shprslt Fallback}}B\par C})")
+        << QStringLiteral("AB\nBox\nTwo\nC");
     QTest::newRow("binary data is skipped")
         << QByteArray("{\\rtf1 a{\\pict\\bin4 }{}}}b}") << QStringLiteral("ab");
     QTest::newRow("table cells as tabs")
@@ -301,6 +482,8 @@ void TestRtf::toleratesDamage_data() {
         << QStringLiteral("deep");
     QTest::newRow("broken escapes and stray braces")
         << QByteArray("{\\rtf1 a\\'zz\\u99999 cd}}}}") << QStringLiteral("azz\uFFFDd");
+    QTest::newRow("cut short in a text box")
+        << QByteArray("{\\rtf1 A{\\shp{\\*\\shpinst{\\shptxt Box") << QStringLiteral("A\nBox");
     QTest::newRow("binary longer than the file")
         << QByteArray("{\\rtf1 a\\bin999999999 xyz") << QStringLiteral("a");
     QTest::newRow("references to missing tables")

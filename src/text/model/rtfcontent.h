@@ -18,7 +18,8 @@ inline constexpr double kTwipsPerPixel = 15.0; // 1440 twips per inch at 96 pixe
 inline constexpr int kListIndentTwips = 720;   // the left indent word processors give each list level
 
 struct CharState {
-    int font = -1; // -1: the document's default font
+    int font = -1;          // -1: the document's default font
+    int eastAsianFont = -1; // `\dbch\af`: the font of Chinese, Japanese and Korean text; -1 when the same
     int halfPoints = kDefaultHalfPoints;
     bool bold = false;
     bool italic = false;

@@ -20,6 +20,8 @@ enum class Kw {
     Pn,
     PnTextBefore,
     PnTextAfter,
+    Shape,
+    ShapeText,
     Field,
     FieldInstruction,
     FieldResult,
@@ -60,6 +62,11 @@ enum class Kw {
     Hidden,
     UnicodeSkip,
     Unicode,
+    // which of a run's fonts `\af` sets: the Western, high-ANSI or East Asian (double-byte) one
+    LowAnsi,
+    HighAnsi,
+    DoubleByte,
+    AssociatedFont,
     // paragraph formats
     ParagraphDefault,
     AlignLeft,
@@ -90,6 +97,7 @@ enum class Kw {
     Par,
     Line,
     Tab,
+    FootnoteMark,
     Cell,
     Row,
     Binary,

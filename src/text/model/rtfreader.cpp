@@ -34,6 +34,8 @@ enum class Dest {
     NumberingBefore,
     NumberingAfter,
     FieldInstruction,
+    Shape,     // a drawing: nothing shows but the text of a text box
+    ShapeText, // a text box's text, shown after the paragraph that holds the box
 };
 
 struct Group {
@@ -42,7 +44,28 @@ struct Group {
     Dest dest = Dest::Body;
     Dest opened = Dest::Body; // the destination this group started, finished when it closes
     int unicodeSkip = 1;
+    bool doubleByte = false; // after `\dbch`, `\af` names the East Asian font
 };
+
+// The paragraph a text box interrupted, taken up again when the box's text ends.
+struct Anchor {
+    Paragraph paragraph;
+    int pendingCells = 0;
+};
+
+bool isEastAsian(QChar c) {
+    switch (c.script()) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default: // CJK symbols and punctuation, and full-width forms
+        return (c.unicode() >= 0x3000 && c.unicode() <= 0x303F) ||
+               (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
+    }
+}
 
 struct PendingFont {
     int id = -1;
@@ -73,7 +96,9 @@ private:
     int codePage() const;
     void appendText(const QString& text);
     void appendBody(QString text);
+    void appendRun(const CharState& format, const QString& text);
     void endParagraph();
+    void resumeAnchor();
     bool skipFallback();
 
     Tokenizer tokens_;
@@ -95,6 +120,9 @@ private:
     int overrideList_ = 0;
     int overrideIndex_ = 0;
     QString collected_; // the text of the destination being read (level text, numbering text, field)
+    int footnotes_ = 0;
+    std::vector<Anchor> anchors_; // paragraphs interrupted by text boxes, innermost last
+    QList<Paragraph> textBoxes_;  // text box paragraphs waiting for their anchor paragraph to end
 };
 
 bool Reader::run(QString* error) {
@@ -147,8 +175,14 @@ bool Reader::run(QString* error) {
     }
     flushBytes();
     // A file cut short keeps what it holds; the last paragraph needs no closing `\par`.
+    while (!anchors_.empty()) {
+        if (!paragraph_.fragments.isEmpty())
+            endParagraph();
+        resumeAnchor();
+    }
     if (!paragraph_.fragments.isEmpty() || content_.paragraphs.isEmpty())
         endParagraph();
+    content_.paragraphs.append(std::move(textBoxes_));
     return true;
 }
 
@@ -175,6 +209,9 @@ void Reader::closeGroup() {
         return;
     // The end of the document ends its last paragraph while its properties are still known.
     if (groups_.size() == 1 && !paragraph_.fragments.isEmpty())
+        endParagraph();
+    // So does the end of a text box, with the box's own paragraph format.
+    if (groups_.back().opened == Dest::ShapeText && !paragraph_.fragments.isEmpty())
         endParagraph();
     const Group closed = groups_.back();
     groups_.pop_back();
@@ -215,6 +252,9 @@ void Reader::finish(const Group& closed) {
             auto& numbering = top().para.oldNumbering;
             (closed.opened == Dest::NumberingBefore ? numbering.before : numbering.after) = collected_;
         }
+        break;
+    case Dest::ShapeText:
+        resumeAnchor();
         break;
     case Dest::FieldInstruction: {
         static const QRegularExpression link(
@@ -320,6 +360,20 @@ void Reader::word(const Token& token) {
     case Kw::UnicodeSkip:
         top().unicodeSkip = std::clamp(value, 0, 16);
         return;
+    case Kw::LowAnsi:
+    case Kw::HighAnsi:
+    case Kw::DoubleByte:
+        top().doubleByte = kw == Kw::DoubleByte;
+        return;
+    case Kw::AssociatedFont:
+        if (top().doubleByte)
+            top().format.eastAsianFont = value;
+        return;
+    case Kw::FootnoteMark:
+        // The footnote itself is skipped; its number still shows where it stood.
+        if (top().dest == Dest::Body)
+            appendText(QString::number(++footnotes_));
+        return;
     default:
         break;
     }
@@ -393,6 +447,19 @@ void Reader::startDestination(Kw kw) {
     case Kw::FieldInstruction:
         open(Dest::FieldInstruction);
         collected_.clear();
+        break;
+    case Kw::Shape:
+        group.dest = group.dest == Dest::Body || group.dest == Dest::Shape ? Dest::Shape : Dest::Skip;
+        break;
+    case Kw::ShapeText:
+        if (group.dest == Dest::Shape) {
+            group.dest = Dest::Body;
+            group.opened = Dest::ShapeText;
+            anchors_.push_back({std::move(paragraph_), std::exchange(pendingCells_, 0)});
+            paragraph_ = {};
+        } else {
+            group.dest = Dest::Skip;
+        }
         break;
     case Kw::Field:
     case Kw::FieldResult:
@@ -711,6 +778,23 @@ void Reader::appendBody(QString text) {
     if (text.isEmpty())
         return;
     text.prepend(QString(std::exchange(pendingCells_, 0), QLatin1Char('\t')));
+    if (format.eastAsianFont < 0 || format.eastAsianFont == format.font) {
+        appendRun(format, text);
+        return;
+    }
+    // Chinese, Japanese and Korean characters show in the East Asian font, the rest in the run's own.
+    CharState eastAsian = format;
+    eastAsian.font = format.eastAsianFont;
+    qsizetype start = 0;
+    for (qsizetype i = 1; i <= text.size(); ++i) {
+        if (i == text.size() || isEastAsian(text.at(i)) != isEastAsian(text.at(start))) {
+            appendRun(isEastAsian(text.at(start)) ? eastAsian : format, text.mid(start, i - start));
+            start = i;
+        }
+    }
+}
+
+void Reader::appendRun(const CharState& format, const QString& text) {
     if (!paragraph_.fragments.isEmpty() && paragraph_.fragments.back().format == format)
         paragraph_.fragments.back().text += text;
     else
@@ -722,9 +806,23 @@ void Reader::endParagraph() {
         paragraph_.format = top().para;
         paragraph_.mark = top().format;
     }
-    content_.paragraphs.append(std::move(paragraph_));
+    if (!anchors_.empty()) {
+        textBoxes_.append(std::move(paragraph_));
+    } else {
+        content_.paragraphs.append(std::move(paragraph_));
+        content_.paragraphs.append(std::move(textBoxes_));
+        textBoxes_.clear();
+    }
     paragraph_ = {};
     pendingCells_ = 0;
+}
+
+void Reader::resumeAnchor() {
+    if (anchors_.empty())
+        return;
+    paragraph_ = std::move(anchors_.back().paragraph);
+    pendingCells_ = anchors_.back().pendingCells;
+    anchors_.pop_back();
 }
 
 } // namespace

@@ -202,7 +202,7 @@ private:
         appendFont(format);
         const bool bold = format.fontWeight() >= QFont::DemiBold;
         const bool italic = format.fontItalic();
-        // Complex-script text takes bold and italic from `\\ab` and `\\ai`, which count only after `\\rtlch`.
+        // Complex-script text takes bold and italic from `\ab` and `\ai`, which count only after `\rtlch`.
         if (bold || italic) {
             body_ += "\\rtlch";
             if (bold)

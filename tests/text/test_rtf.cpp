@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -157,6 +158,7 @@ private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void writesSevenBitText();
+    void olderNumberingCarriesListStyles();
     void wordPadFile();
     void wordProcessorFiles_data();
     void wordProcessorFiles();
@@ -198,6 +200,48 @@ void TestRtf::writesSevenBitText() {
     QVERIFY(std::all_of(rtf.begin(), rtf.end(), [](char c) { return c > 0 && c < 0x7F; }));
     // é keeps its Western byte for old readers; the emoji is a surrogate pair of signed units.
     QVERIFY2(rtf.contains("\\u233\\'e9\\u-10179?\\u-8704?\\u1071?"), rtf.constData());
+}
+
+// Editors that know only the older `\pn` numbering (WordPad-class) read our lists from it, and write
+// back only it: each of the editor's bullet styles survives that path too.
+void TestRtf::olderNumberingCarriesListStyles() {
+    QTextDocument original;
+    QTextCursor cursor(&original);
+    const QTextListFormat::Style styles[] = {
+        QTextListFormat::ListDisc,       QTextListFormat::ListCircle,     QTextListFormat::ListSquare,
+        QTextListFormat::ListDecimal,    QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperAlpha,
+        QTextListFormat::ListLowerRoman, QTextListFormat::ListUpperRoman};
+    for (const auto style : styles) {
+        QTextListFormat list;
+        list.setStyle(style);
+        list.setNumberPrefix(style == QTextListFormat::ListUpperAlpha ? QStringLiteral("(") : QString());
+        list.setNumberSuffix(QStringLiteral(")"));
+        cursor.insertBlock(QTextBlockFormat());
+        cursor.createList(list);
+        cursor.insertText(QStringLiteral("one"));
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("two"));
+        cursor.insertBlock(QTextBlockFormat());
+        cursor.insertText(QStringLiteral("between"));
+    }
+    QByteArray rtf = Rtf::write(original);
+    static const QRegularExpression listTables(
+        QStringLiteral(R"(\{\\\*\\listtable.*?\n\}\n|\{\\\*\\listoverridetable.*?\n)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression listWords(QStringLiteral(R"(\\ls\d+|\\ilvl\d+)"));
+    rtf = QString::fromLatin1(rtf).remove(listTables).remove(listWords).toLatin1();
+    QVERIFY2(!rtf.contains("\\ls") && rtf.contains("\\pn"), rtf.constData());
+
+    QTextDocument copy;
+    QString error;
+    QVERIFY2(Rtf::read(rtf, copy, &error), qPrintable(error));
+    QStringList expected;
+    QStringList actual;
+    for (QTextBlock block = original.begin(); block.isValid(); block = block.next())
+        expected << blockSummary(block);
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next())
+        actual << blockSummary(block);
+    QCOMPARE(actual, expected);
 }
 
 void TestRtf::wordPadFile() {

@@ -108,6 +108,27 @@ QString bulletText(QTextListFormat::Style style) {
     }
 }
 
+// The older numbering's word for a numbered style.
+const char* oldNumberingStyle(QTextListFormat::Style style) {
+    switch (style) {
+    case QTextListFormat::ListUpperRoman:
+        return "\\pnucrm";
+    case QTextListFormat::ListLowerRoman:
+        return "\\pnlcrm";
+    case QTextListFormat::ListUpperAlpha:
+        return "\\pnucltr";
+    case QTextListFormat::ListLowerAlpha:
+        return "\\pnlcltr";
+    default:
+        return "\\pndec";
+    }
+}
+
+// Qt puts "." after the number when the list names no suffix.
+QString numberSuffix(const QTextListFormat& format) {
+    return format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral(".");
+}
+
 int listLevel(const QTextList& list) {
     return std::clamp(list.format().indent() - 1, 0, kListLevels - 1);
 }
@@ -272,6 +293,7 @@ private:
         const QTextBlockFormat format = block.blockFormat();
         const int left = twips(format.leftMargin() + format.indent() * document_.indentWidth());
         if (const QTextList* list = block.textList()) {
+            appendOldNumbering(list->format());
             appendWord(body_, "ls", listIndex(list));
             appendWord(body_, "ilvl", listLevel(*list));
             appendWord(body_, "li", kListIndentTwips * (listLevel(*list) + 1) + left);
@@ -322,6 +344,32 @@ private:
             body_ += "\\ql";
         if (format.layoutDirection() == Qt::RightToLeft)
             body_ += "\\rtlpar";
+    }
+
+    // The list once more in the older numbering, for editors that know no list table (WordPad-class); those
+    // that do let the list table win.
+    void appendOldNumbering(const QTextListFormat& format) {
+        const QTextListFormat::Style style = format.style();
+        if (numberFormat(style) == 23) {
+            body_ += "{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb ";
+            appendEscaped(body_, bulletText(style));
+            body_ += "}}";
+            return;
+        }
+        body_ += "{\\*\\pn\\pnlvlbody";
+        body_ += oldNumberingStyle(style);
+        body_ += "\\pnstart1\\pnindent0";
+        if (const QString prefix = format.numberPrefix().left(100); !prefix.isEmpty()) {
+            body_ += "{\\pntxtb ";
+            appendEscaped(body_, prefix);
+            body_ += '}';
+        }
+        if (const QString suffix = numberSuffix(format).left(100); !suffix.isEmpty()) {
+            body_ += "{\\pntxta ";
+            appendEscaped(body_, suffix);
+            body_ += '}';
+        }
+        body_ += '}';
     }
 
     // The number as text, for readers that know no lists (word processors that do skip it).
@@ -406,11 +454,7 @@ private:
                     out += ";}{\\levelnumbers;}";
                 } else {
                     const QString prefix = format.numberPrefix().left(100);
-                    // Qt puts "." after the number when the list names no suffix.
-                    const QString suffix =
-                        (format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
-                                                                           : QStringLiteral("."))
-                            .left(100);
+                    const QString suffix = numberSuffix(format).left(100);
                     const auto hex = [](qsizetype v) {
                         return QByteArray::number(v, 16).rightJustified(2, '0');
                     };

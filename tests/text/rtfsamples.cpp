@@ -165,6 +165,7 @@ QList<RtfSample> rtfSamples() {
         c.insertBlock(QTextBlockFormat());
         c.insertText(QStringLiteral("Съешь же ещё этих булок; "), verdana);
         c.insertText(QStringLiteral("naïve façade"), struck);
+        c.insertText(QStringLiteral(" в шрифте"), sampleCharFormat(QStringLiteral("Шрифт Ёлка"), 11));
         const QTextListFormat::Style styles[] = {
             QTextListFormat::ListDisc,       QTextListFormat::ListDecimal,    QTextListFormat::ListLowerAlpha,
             QTextListFormat::ListUpperAlpha, QTextListFormat::ListLowerRoman, QTextListFormat::ListUpperRoman,

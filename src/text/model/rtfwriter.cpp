@@ -293,6 +293,7 @@ private:
         const QTextBlockFormat format = block.blockFormat();
         const int left = twips(format.leftMargin() + format.indent() * document_.indentWidth());
         if (const QTextList* list = block.textList()) {
+            // Before `\ls`: LibreOffice mixes the two up when the older numbering comes after.
             appendOldNumbering(list->format());
             appendWord(body_, "ls", listIndex(list));
             appendWord(body_, "ilvl", listLevel(*list));

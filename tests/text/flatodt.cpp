@@ -49,8 +49,8 @@ QStringList lines(const QList<Paragraph>& paragraphs) {
 }
 
 QString runFormat(const QString& family, double size, bool bold, bool italic, const QString& underline,
-                  bool strike, const QString& position, const QString& colour, const QString& background,
-                  const QString& href) {
+                  bool strike, const QString& position, const QString& capitals, const QString& colour,
+                  const QString& background, const QString& href) {
     return QStringList{family,
                        number(size),
                        bold ? QStringLiteral("bold") : QStringLiteral("-"),
@@ -58,6 +58,7 @@ QString runFormat(const QString& family, double size, bool bold, bool italic, co
                        underline.isEmpty() ? QStringLiteral("-") : QStringLiteral("u:") + underline,
                        strike ? QStringLiteral("strike") : QStringLiteral("-"),
                        position.isEmpty() ? QStringLiteral("-") : position,
+                       capitals.isEmpty() ? QStringLiteral("-") : capitals,
                        colour.isEmpty() ? QStringLiteral("-") : QStringLiteral("fg:") + colour,
                        background.isEmpty() ? QStringLiteral("-") : QStringLiteral("bg:") + background,
                        href.isEmpty() ? QStringLiteral("-") : QStringLiteral("href:") + href}
@@ -446,6 +447,9 @@ private:
         const QString raised = position == u"super" || raise > 0 ? QStringLiteral("super")
                                : position == u"sub" || raise < 0 ? QStringLiteral("sub")
                                                                  : QString();
+        const QString capitals = text_("fo:text-transform") == u"uppercase"  ? QStringLiteral("caps")
+                                 : text_("fo:font-variant") == u"small-caps" ? QStringLiteral("small-caps")
+                                                                             : QString();
         const QString colour = text_("fo:color");
         QString background = text_("fo:background-color");
         if (background == u"transparent")
@@ -453,7 +457,7 @@ private:
         append(paragraphs.back().runs, text,
                runFormat(family, pixels(scripted("fo:font-size", "style:font-size")) * 72 / 96, bold,
                          fontStyle == u"italic" || fontStyle == u"oblique", underline,
-                         !strike.isEmpty() && strike != u"none", raised, colour.toLower(),
+                         !strike.isEmpty() && strike != u"none", raised, capitals, colour.toLower(),
                          background.toLower(), href));
     }
 
@@ -583,6 +587,9 @@ QStringList describe(const QTextDocument& document) {
                                                                        : defaultFont.pointSizeF(),
                              c.fontWeight() >= QFont::DemiBold, c.fontItalic(),
                              underlineKind(c.underlineStyle()), c.fontStrikeOut(), position,
+                             c.fontCapitalization() == QFont::AllUppercase ? QStringLiteral("caps")
+                             : c.fontCapitalization() == QFont::SmallCaps  ? QStringLiteral("small-caps")
+                                                                           : QString(),
                              brush(QTextFormat::ForegroundBrush), brush(QTextFormat::BackgroundBrush),
                              c.isAnchor() ? c.anchorHref() : QString()));
         }

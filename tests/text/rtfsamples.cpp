@@ -42,6 +42,11 @@ QList<RtfSample> rtfSamples() {
         c.insertText(QStringLiteral("under "), under);
         c.insertText(QStringLiteral("strike "), strike);
         c.insertText(QStringLiteral("all"), all);
+        QTextCharFormat caps = verdana, smallCaps = verdana;
+        caps.setFontCapitalization(QFont::AllUppercase);
+        smallCaps.setFontCapitalization(QFont::SmallCaps);
+        c.insertText(QStringLiteral(" shout"), caps);
+        c.insertText(QStringLiteral(" Small"), smallCaps);
     });
     add(QStringLiteral("underline kinds, lowered text and line spacing"), [=](QTextCursor& c) {
         QTextCharFormat dotted = verdana, dashed = verdana, wave = verdana, lowered = verdana;

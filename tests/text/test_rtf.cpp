@@ -52,18 +52,19 @@ QStringList describe(const QTextDocument& document) {
             const QTextCharFormat c = it.fragment().charFormat();
             const QStringList families = c.fontFamilies().toStringList();
             lines << QStringLiteral("  '%1' %2 %3 b%4 i%5 u%6 s%7 v%8 fg=%9 bg=%10 href=%11")
-                         .arg(it.fragment().text(), families.isEmpty() ? defaultFamily : families.front())
-                         .arg(c.hasProperty(QTextFormat::FontPointSize) ? c.fontPointSize() : defaultSize)
-                         .arg(c.fontWeight() >= QFont::DemiBold)
-                         .arg(c.fontItalic())
-                         .arg(c.underlineStyle())
-                         .arg(c.fontStrikeOut())
-                         .arg(c.verticalAlignment())
-                         .arg(c.hasProperty(QTextFormat::ForegroundBrush) ? c.foreground().color().name()
-                                                                          : QStringLiteral("-"))
-                         .arg(c.hasProperty(QTextFormat::BackgroundBrush) ? c.background().color().name()
-                                                                          : QStringLiteral("-"))
-                         .arg(c.anchorHref());
+                             .arg(it.fragment().text(), families.isEmpty() ? defaultFamily : families.front())
+                             .arg(c.hasProperty(QTextFormat::FontPointSize) ? c.fontPointSize() : defaultSize)
+                             .arg(c.fontWeight() >= QFont::DemiBold)
+                             .arg(c.fontItalic())
+                             .arg(c.underlineStyle())
+                             .arg(c.fontStrikeOut())
+                             .arg(c.verticalAlignment())
+                             .arg(c.hasProperty(QTextFormat::ForegroundBrush) ? c.foreground().color().name()
+                                                                              : QStringLiteral("-"))
+                             .arg(c.hasProperty(QTextFormat::BackgroundBrush) ? c.background().color().name()
+                                                                              : QStringLiteral("-"))
+                             .arg(c.anchorHref()) +
+                         QStringLiteral(" caps=%1").arg(c.fontCapitalization());
         }
     }
     return lines;
@@ -106,6 +107,8 @@ QString blockSummary(const QTextBlock& block) {
         {QTextListFormat::ListUpperRoman, QStringLiteral("upper-roman")}};
     const QTextBlockFormat format = block.blockFormat();
     QStringList parts;
+    if (format.layoutDirection() == Qt::RightToLeft)
+        parts << QStringLiteral("rtl");
     const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
     if (alignment & Qt::AlignHCenter)
         parts << QStringLiteral("center");
@@ -136,12 +139,22 @@ QString runSummary(const QTextCharFormat& format) {
         parts << QStringLiteral("bold");
     if (format.fontItalic())
         parts << QStringLiteral("italic");
-    if (format.underlineStyle() != QTextCharFormat::NoUnderline)
+    if (format.underlineStyle() == QTextCharFormat::DotLine)
+        parts << QStringLiteral("dotted");
+    else if (format.underlineStyle() == QTextCharFormat::WaveUnderline)
+        parts << QStringLiteral("wave");
+    else if (format.underlineStyle() != QTextCharFormat::NoUnderline)
         parts << QStringLiteral("underline");
     if (format.fontStrikeOut())
         parts << QStringLiteral("strike");
     if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
         parts << QStringLiteral("super");
+    if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        parts << QStringLiteral("sub");
+    if (format.fontCapitalization() == QFont::AllUppercase)
+        parts << QStringLiteral("caps");
+    if (format.fontCapitalization() == QFont::SmallCaps)
+        parts << QStringLiteral("small-caps");
     if (format.hasProperty(QTextFormat::ForegroundBrush))
         parts << QStringLiteral("fg=") + format.foreground().color().name();
     if (format.hasProperty(QTextFormat::BackgroundBrush))
@@ -384,6 +397,23 @@ void TestRtf::wordProcessorFiles_data() {
                        QStringLiteral("mail => Liberation Serif 12 underline fg=#000080 "
                                       "href=mailto:someone@example.org"),
                        QStringLiteral("Frame text => Liberation Serif 12")};
+
+    QTest::newRow("LibreOffice: raised and lowered, underlines, capitals, right-to-left, spacing")
+        << QStringLiteral("lo-more.rtf")
+        << QStringList{QStringLiteral("E = mc2 and H2O, double, dotted, wavy, shouted, Small Caps."),
+                       QStringLiteral("שלום עולם מודגש مرحبا | rtl"),
+                       QStringLiteral("Double spaced with space above and below"),
+                       QStringLiteral("After a page break\ttab")}
+        << QStringList{QStringLiteral("2 and => Liberation Serif 12 super"),
+                       QStringLiteral("2O => Liberation Serif 12 sub"),
+                       QStringLiteral("double => Liberation Serif 12 underline"),
+                       QStringLiteral("dotted => Liberation Serif 12 dotted"),
+                       QStringLiteral("wavy => Liberation Serif 12 wave"),
+                       QStringLiteral("shouted => Liberation Serif 12 caps"),
+                       QStringLiteral("Small Caps => Liberation Serif 12 small-caps"),
+                       QStringLiteral("שלום => DejaVu Sans 12"),
+                       QStringLiteral("מודגש => DejaVu Sans 14 bold"),
+                       QStringLiteral("مرحبا => DejaVu Sans 12")};
 
     QTest::newRow("AbiWord: lists with the older numbering beside the list table")
         << QStringLiteral("abiword-lists.rtf")

@@ -196,6 +196,8 @@ private:
             format.setFontItalic(true);
         if (state.strikeOut)
             format.setFontStrikeOut(true);
+        if (state.capitalization != QFont::MixedCase)
+            format.setFontCapitalization(state.capitalization);
         if (state.underline != QTextCharFormat::NoUnderline)
             format.setUnderlineStyle(state.underline);
         if (state.verticalAlignment != QTextCharFormat::AlignNormal)

@@ -25,6 +25,13 @@ struct CharState {
     bool italic = false;
     bool strikeOut = false;
     bool hidden = false;
+    QFont::Capitalization capitalization = QFont::MixedCase;
+    // Complex-script (Hebrew, Arabic, Indic, Thai) text has its own font, size, bold and italic: `\rtlch\af`,
+    // `\afs`, `\ab`, `\ai`. -1 (0 for the size) when the file gives none, and the run's own apply.
+    int complexFont = -1;
+    int complexHalfPoints = 0;
+    int complexBold = -1;
+    int complexItalic = -1;
     QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
     QTextCharFormat::VerticalAlignment verticalAlignment = QTextCharFormat::AlignNormal;
     int foreground = 0; // colour table index; 0 is automatic

@@ -60,6 +60,8 @@ enum class Kw {
     Sub,
     NoSuperSub,
     Hidden,
+    Caps,
+    SmallCaps,
     UnicodeSkip,
     Unicode,
     // which of a run's fonts `\af` sets: the Western, high-ANSI or East Asian (double-byte) one
@@ -67,6 +69,12 @@ enum class Kw {
     HighAnsi,
     DoubleByte,
     AssociatedFont,
+    // the complex-script (right-to-left) run and its own size, bold and italic
+    RightToLeftRun,
+    LeftToRightRun,
+    AssociatedSize,
+    AssociatedBold,
+    AssociatedItalic,
     // paragraph formats
     ParagraphDefault,
     AlignLeft,

@@ -3,6 +3,7 @@
 #include "text/model/rtfcodepages.h"
 #include "text/model/rtfcontent.h"
 #include "text/model/rtfkeywords.h"
+#include "text/model/rtfscripts.h"
 #include "text/model/rtftokenizer.h"
 
 #include <QRegularExpression>
@@ -44,7 +45,9 @@ struct Group {
     Dest dest = Dest::Body;
     Dest opened = Dest::Body; // the destination this group started, finished when it closes
     int unicodeSkip = 1;
-    bool doubleByte = false; // after `\dbch`, `\af` names the East Asian font
+    // Which script `\af` and its kin describe: the one named last by `\rtlch` (complex), `\dbch` (East
+    // Asian), or `\ltrch`, `\loch`, `\hich` (neither).
+    Script associated = Script::Western;
 };
 
 // The paragraph a text box interrupted, taken up again when the box's text ends.
@@ -52,20 +55,6 @@ struct Anchor {
     Paragraph paragraph;
     int pendingCells = 0;
 };
-
-bool isEastAsian(QChar c) {
-    switch (c.script()) {
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Hangul:
-    case QChar::Script_Bopomofo:
-        return true;
-    default: // CJK symbols and punctuation, and full-width forms
-        return (c.unicode() >= 0x3000 && c.unicode() <= 0x303F) ||
-               (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
-    }
-}
 
 struct PendingFont {
     int id = -1;
@@ -121,8 +110,9 @@ private:
     int overrideIndex_ = 0;
     QString collected_; // the text of the destination being read (level text, numbering text, field)
     int footnotes_ = 0;
-    std::vector<Anchor> anchors_; // paragraphs interrupted by text boxes, innermost last
-    QList<Paragraph> textBoxes_;  // text box paragraphs waiting for their anchor paragraph to end
+    Script script_ = Script::Western; // of the paragraph's last character
+    std::vector<Anchor> anchors_;     // paragraphs interrupted by text boxes, innermost last
+    QList<Paragraph> textBoxes_;      // text box paragraphs waiting for their anchor paragraph to end
 };
 
 bool Reader::run(QString* error) {
@@ -362,12 +352,29 @@ void Reader::word(const Token& token) {
         return;
     case Kw::LowAnsi:
     case Kw::HighAnsi:
+    case Kw::LeftToRightRun:
+        top().associated = Script::Western;
+        return;
     case Kw::DoubleByte:
-        top().doubleByte = kw == Kw::DoubleByte;
+        top().associated = Script::EastAsian;
+        return;
+    case Kw::RightToLeftRun:
+        top().associated = Script::Complex;
         return;
     case Kw::AssociatedFont:
-        if (top().doubleByte)
+        if (top().associated == Script::EastAsian)
             top().format.eastAsianFont = value;
+        else if (top().associated == Script::Complex)
+            top().format.complexFont = value;
+        return;
+    case Kw::AssociatedSize:
+        if (top().associated == Script::Complex)
+            top().format.complexHalfPoints = token.hasParameter ? std::max(value, 0) : 0;
+        return;
+    case Kw::AssociatedBold:
+    case Kw::AssociatedItalic:
+        if (top().associated == Script::Complex)
+            (kw == Kw::AssociatedBold ? top().format.complexBold : top().format.complexItalic) = value != 0;
         return;
     case Kw::FootnoteMark:
         // The footnote itself is skipped; its number still shows where it stood.
@@ -379,7 +386,7 @@ void Reader::word(const Token& token) {
     }
     if (kw >= Kw::ParagraphDefault && kw <= Kw::PnLowerLetter)
         paragraphFormat(kw, value);
-    else if (kw >= Kw::Plain && kw <= Kw::Hidden)
+    else if (kw >= Kw::Plain && kw <= Kw::SmallCaps)
         characterFormat(kw, token);
     else
         tableWord(kw, token);
@@ -522,6 +529,10 @@ void Reader::characterFormat(Kw kw, const Token& token) {
         break;
     case Kw::Hidden:
         f.hidden = on;
+        break;
+    case Kw::Caps:
+    case Kw::SmallCaps:
+        f.capitalization = !on ? QFont::MixedCase : kw == Kw::Caps ? QFont::AllUppercase : QFont::SmallCaps;
         break;
     default:
         break;
@@ -778,20 +789,9 @@ void Reader::appendBody(QString text) {
     if (text.isEmpty())
         return;
     text.prepend(QString(std::exchange(pendingCells_, 0), QLatin1Char('\t')));
-    if (format.eastAsianFont < 0 || format.eastAsianFont == format.font) {
-        appendRun(format, text);
-        return;
-    }
-    // Chinese, Japanese and Korean characters show in the East Asian font, the rest in the run's own.
-    CharState eastAsian = format;
-    eastAsian.font = format.eastAsianFont;
-    qsizetype start = 0;
-    for (qsizetype i = 1; i <= text.size(); ++i) {
-        if (i == text.size() || isEastAsian(text.at(i)) != isEastAsian(text.at(start))) {
-            appendRun(isEastAsian(text.at(start)) ? eastAsian : format, text.mid(start, i - start));
-            start = i;
-        }
-    }
+    splitByScript(text, script_, [&](QStringView piece, Script script) {
+        appendRun(forScript(format, script, content_.fonts), piece.toString());
+    });
 }
 
 void Reader::appendRun(const CharState& format, const QString& text) {
@@ -815,6 +815,7 @@ void Reader::endParagraph() {
     }
     paragraph_ = {};
     pendingCells_ = 0;
+    script_ = Script::Western;
 }
 
 void Reader::resumeAnchor() {

@@ -256,6 +256,10 @@ private:
         }
         if (format.fontStrikeOut())
             body_ += "\\strike";
+        if (format.fontCapitalization() == QFont::AllUppercase)
+            body_ += "\\caps";
+        else if (format.fontCapitalization() == QFont::SmallCaps)
+            body_ += "\\scaps";
         if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
             body_ += "\\super";
         else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)

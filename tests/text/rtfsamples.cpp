@@ -98,6 +98,12 @@ QList<RtfSample> rtfSamples() {
         c.insertText(QStringLiteral("justified and indented"), verdana);
         c.insertBlock(rtl);
         c.insertText(QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), verdana);
+        // The editor's "Align left" is the left edge, which is the end of a right-to-left paragraph.
+        QTextBlockFormat rtlAtLeft;
+        rtlAtLeft.setLayoutDirection(Qt::RightToLeft);
+        rtlAtLeft.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        c.insertBlock(rtlAtLeft);
+        c.insertText(QStringLiteral("\u05E2\u05D5\u05DC\u05DD"), verdana);
     });
     add(QStringLiteral("lists of each style"), [=](QTextCursor& c) {
         const QTextListFormat::Style styles[] = {

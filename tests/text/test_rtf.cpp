@@ -29,6 +29,18 @@ QString listText(const QTextBlock& block) {
         .arg(bullet ? QString() : list->itemText(block));
 }
 
+// Where a block's text sits: Qt mirrors left and right in a right-to-left block unless they are absolute.
+int visualAlignment(const QTextBlockFormat& format) {
+    Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
+    const bool mirrored = format.layoutDirection() == Qt::RightToLeft && !(alignment & Qt::AlignAbsolute);
+    alignment &= ~Qt::Alignment(Qt::AlignAbsolute);
+    if (!alignment)
+        alignment = Qt::AlignLeft;
+    if (mirrored && (alignment & (Qt::AlignLeft | Qt::AlignRight)))
+        alignment ^= Qt::AlignLeft | Qt::AlignRight;
+    return int(alignment);
+}
+
 // One line per block and per run: the text and every format the reader and writer carry.
 QStringList describe(const QTextDocument& document) {
     const QString defaultFamily = document.defaultFont().family();
@@ -36,9 +48,8 @@ QStringList describe(const QTextDocument& document) {
     QStringList lines;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat b = block.blockFormat();
-        const Qt::Alignment align = b.alignment() & Qt::AlignHorizontal_Mask;
         lines << QStringLiteral("block align=%1 margins=%2,%3,%4,%5,%6 line=%7/%8 rtl=%9%10")
-                     .arg(align ? int(align) : int(Qt::AlignLeft))
+                     .arg(visualAlignment(b))
                      .arg(b.leftMargin())
                      .arg(b.rightMargin())
                      .arg(b.textIndent())

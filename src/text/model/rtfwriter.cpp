@@ -339,14 +339,17 @@ private:
             break;
         }
         const Qt::Alignment alignment = format.alignment();
+        // `\ql` and `\qr` are a paragraph's start and end; an absolute left or right in a right-to-left
+        // paragraph is the other one.
+        const bool swapped = format.layoutDirection() == Qt::RightToLeft && (alignment & Qt::AlignAbsolute);
         if (alignment & Qt::AlignHCenter)
             body_ += "\\qc";
         else if (alignment & Qt::AlignJustify)
             body_ += "\\qj";
         else if (alignment & Qt::AlignRight)
-            body_ += "\\qr";
+            body_ += swapped ? "\\ql" : "\\qr";
         else
-            body_ += "\\ql";
+            body_ += swapped && (alignment & Qt::AlignLeft) ? "\\qr" : "\\ql";
         if (format.layoutDirection() == Qt::RightToLeft)
             body_ += "\\rtlpar";
     }

@@ -1,11 +1,9 @@
+// The flat OpenDocument side: styles resolved through their parents, lists through their levels.
 #include "flatodt.h"
+#include "flatodtlines.h"
 
-#include <QColor>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextList>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -14,74 +12,7 @@ namespace FlatOdt {
 
 namespace {
 
-struct Run {
-    QString text;
-    QString format;
-};
-
-struct Paragraph {
-    QString format;
-    QList<Run> runs;
-};
-
-QString number(double value) {
-    return QString::number(std::round(value * 100) / 100, 'g', 6);
-}
-
-// One run's line; consecutive pieces with the same format are merged first.
-void append(QList<Run>& runs, const QString& text, const QString& format) {
-    if (text.isEmpty())
-        return;
-    if (!runs.isEmpty() && runs.back().format == format)
-        runs.back().text += text;
-    else
-        runs.append({text, format});
-}
-
-QStringList lines(const QList<Paragraph>& paragraphs) {
-    QStringList out;
-    for (const Paragraph& paragraph : paragraphs) {
-        out << paragraph.format;
-        for (const Run& run : paragraph.runs)
-            out << QStringLiteral("  '%1' %2").arg(run.text, run.format);
-    }
-    return out;
-}
-
-QString runFormat(const QString& family, double size, bool bold, bool italic, const QString& underline,
-                  bool strike, const QString& position, const QString& capitals, const QString& colour,
-                  const QString& background, const QString& href) {
-    return QStringList{family,
-                       number(size),
-                       bold ? QStringLiteral("bold") : QStringLiteral("-"),
-                       italic ? QStringLiteral("italic") : QStringLiteral("-"),
-                       underline.isEmpty() ? QStringLiteral("-") : QStringLiteral("u:") + underline,
-                       strike ? QStringLiteral("strike") : QStringLiteral("-"),
-                       position.isEmpty() ? QStringLiteral("-") : position,
-                       capitals.isEmpty() ? QStringLiteral("-") : capitals,
-                       colour.isEmpty() ? QStringLiteral("-") : QStringLiteral("fg:") + colour,
-                       background.isEmpty() ? QStringLiteral("-") : QStringLiteral("bg:") + background,
-                       href.isEmpty() ? QStringLiteral("-") : QStringLiteral("href:") + href}
-        .join(QLatin1Char(' '));
-}
-
-QString paragraphFormat(QChar alignment, bool rtl, const QString& indents, const QString& spacing,
-                        const QString& list) {
-    return QStringLiteral("P %1%2 %3 %4 %5")
-        .arg(alignment)
-        .arg(rtl ? QStringLiteral(" rtl") : QString(), indents,
-             spacing.isEmpty() ? QStringLiteral("-") : spacing, list.isEmpty() ? QStringLiteral("-") : list);
-}
-
-QString listKind(const QString& kind, const QString& prefix, const QString& suffix, int level) {
-    const bool bullet =
-        kind == u"disc" || kind == u"circle" || kind == u"square" || kind.startsWith(u"bullet");
-    return QStringLiteral("list:%1%2:%3")
-        .arg(kind, bullet ? QString() : u'(' + prefix + u'|' + suffix + u')')
-        .arg(level);
-}
-
-// ---- the flat OpenDocument side
+using namespace Lines;
 
 struct Style {
     QString parent;
@@ -470,63 +401,6 @@ private:
     Script script_ = Script::Western;
 };
 
-// ---- the QTextDocument side
-
-QString listKind(const QTextList& list) {
-    const QTextListFormat format = list.format();
-    QString kind;
-    switch (format.style()) {
-    case QTextListFormat::ListDisc:
-        kind = QStringLiteral("disc");
-        break;
-    case QTextListFormat::ListCircle:
-        kind = QStringLiteral("circle");
-        break;
-    case QTextListFormat::ListSquare:
-        kind = QStringLiteral("square");
-        break;
-    case QTextListFormat::ListDecimal:
-        kind = QStringLiteral("decimal");
-        break;
-    case QTextListFormat::ListLowerAlpha:
-        kind = QStringLiteral("lower-alpha");
-        break;
-    case QTextListFormat::ListUpperAlpha:
-        kind = QStringLiteral("upper-alpha");
-        break;
-    case QTextListFormat::ListLowerRoman:
-        kind = QStringLiteral("lower-roman");
-        break;
-    case QTextListFormat::ListUpperRoman:
-        kind = QStringLiteral("upper-roman");
-        break;
-    default:
-        kind = QStringLiteral("none");
-        break;
-    }
-    // Qt puts "." after the number when the list names no suffix.
-    const QString suffix =
-        format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral(".");
-    return listKind(kind, format.numberPrefix(), suffix, format.indent());
-}
-
-QString underlineKind(QTextCharFormat::UnderlineStyle style) {
-    switch (style) {
-    case QTextCharFormat::NoUnderline:
-        return {};
-    case QTextCharFormat::DotLine:
-        return QStringLiteral("dotted");
-    case QTextCharFormat::DashUnderline:
-    case QTextCharFormat::DashDotLine:
-    case QTextCharFormat::DashDotDotLine:
-        return QStringLiteral("dash");
-    case QTextCharFormat::WaveUnderline:
-        return QStringLiteral("wave");
-    default:
-        return QStringLiteral("solid");
-    }
-}
-
 } // namespace
 
 QStringList describe(const QByteArray& fodt, QString* error) {
@@ -534,68 +408,6 @@ QStringList describe(const QByteArray& fodt, QString* error) {
     if (!parser.run(fodt, error))
         return {};
     return lines(parser.paragraphs);
-}
-
-QStringList describe(const QTextDocument& document) {
-    const QFont defaultFont = document.defaultFont();
-    QList<Paragraph> paragraphs;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QTextBlockFormat b = block.blockFormat();
-        const bool rtl = b.layoutDirection() == Qt::RightToLeft;
-        const Qt::Alignment align = b.alignment();
-        const bool absolute = align & Qt::AlignAbsolute;
-        const QChar alignment = align & Qt::AlignHCenter   ? u'c'
-                                : align & Qt::AlignJustify ? u'j'
-                                : align & Qt::AlignRight   ? (rtl && !absolute ? u'l' : u'r')
-                                                           : (rtl && !absolute ? u'r' : u'l');
-        const QTextList* list = block.textList();
-        const QString indents =
-            list ? QStringLiteral("indent=list")
-                 : QStringLiteral("indent=%1,%2,%3")
-                       .arg(std::lround(b.leftMargin() + b.indent() * document.indentWidth()))
-                       .arg(std::lround(b.rightMargin()))
-                       .arg(std::lround(b.textIndent()));
-        QStringList spacing;
-        if (const long before = std::lround(b.topMargin()); before != 0)
-            spacing << QStringLiteral("before=%1").arg(before);
-        if (const long after = std::lround(b.bottomMargin()); after != 0)
-            spacing << QStringLiteral("after=%1").arg(after);
-        if (b.lineHeightType() == QTextBlockFormat::ProportionalHeight && b.lineHeight() != 100)
-            spacing << QStringLiteral("line=%1%").arg(number(b.lineHeight()));
-        else if (b.lineHeightType() == QTextBlockFormat::FixedHeight)
-            spacing << QStringLiteral("line=fixed%1").arg(std::lround(b.lineHeight()));
-        else if (b.lineHeightType() == QTextBlockFormat::MinimumHeight)
-            spacing << QStringLiteral("line=least%1").arg(std::lround(b.lineHeight()));
-        Paragraph paragraph{
-            paragraphFormat(alignment, rtl, indents, spacing.join(u','), list ? listKind(*list) : QString()),
-            {}};
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat c = it.fragment().charFormat();
-            const QStringList families = c.fontFamilies().toStringList();
-            const QString position =
-                c.verticalAlignment() == QTextCharFormat::AlignSuperScript ? QStringLiteral("super")
-                : c.verticalAlignment() == QTextCharFormat::AlignSubScript ? QStringLiteral("sub")
-                                                                           : QString();
-            const auto brush = [&c](QTextFormat::Property property) {
-                return c.hasProperty(property) && c.brushProperty(property).style() != Qt::NoBrush
-                           ? c.brushProperty(property).color().name()
-                           : QString();
-            };
-            append(paragraph.runs, it.fragment().text(),
-                   runFormat(families.isEmpty() ? defaultFont.family() : families.front(),
-                             c.hasProperty(QTextFormat::FontPointSize) ? c.fontPointSize()
-                                                                       : defaultFont.pointSizeF(),
-                             c.fontWeight() >= QFont::DemiBold, c.fontItalic(),
-                             underlineKind(c.underlineStyle()), c.fontStrikeOut(), position,
-                             c.fontCapitalization() == QFont::AllUppercase ? QStringLiteral("caps")
-                             : c.fontCapitalization() == QFont::SmallCaps  ? QStringLiteral("small-caps")
-                                                                           : QString(),
-                             brush(QTextFormat::ForegroundBrush), brush(QTextFormat::BackgroundBrush),
-                             c.isAnchor() ? c.anchorHref() : QString()));
-        }
-        paragraphs.append(paragraph);
-    }
-    return lines(paragraphs);
 }
 
 } // namespace FlatOdt

@@ -249,10 +249,14 @@ void TextEditorPanel::buildFormatBlock(QWidget* block) {
     connect(sizeBox_, &QComboBox::textActivated, this, applySize);
     connect(sizeBox_->lineEdit(), &QLineEdit::returnPressed, this, applySize);
     colorBox_ = comboBox(block, "ColorBox1", QStringLiteral("Text colour"));
+    // Each colour once, under its first name ("aqua", not "cyan" again; "gray", not "grey").
     for (const QString& name : QColor::colorNames()) {
+        const QColor color = QColor::fromString(name);
+        if (colorBox_->findData(color) >= 0)
+            continue;
         QPixmap swatch(12, 12);
-        swatch.fill(QColor::fromString(name));
-        colorBox_->addItem(QIcon(swatch), name, QColor::fromString(name));
+        swatch.fill(color);
+        colorBox_->addItem(QIcon(swatch), name, color);
     }
     colorBox_->setCurrentText(QStringLiteral("black"));
     connect(colorBox_, &QComboBox::activated, this, [this](int index) {

@@ -49,7 +49,7 @@ void MainWindow::connectPanels() {
     connect(favorites, &InternetFavoritesPanel::openInBrowserRequested, webBrowser_,
             &WebBrowserPanel::openInNewTabBehind);
     connect(favorites, &InternetFavoritesPanel::showPageRequested, webBrowser_,
-            &WebBrowserPanel::showPageInHelpTab);
+            &WebBrowserPanel::showFavoritesInHelpTab);
     connect(webBrowser_, &WebBrowserPanel::favoritesPageRequested, favorites,
             &InternetFavoritesPanel::showFavoritesPage);
     connect(webBrowser_, &WebBrowserPanel::tagCloudRequested,

@@ -30,7 +30,9 @@ public:
     // Writes a generated page into the Help tab; neither the panel nor the tab comes to the front.
     void showHtmlInHelpTab(const QString& html);
     // Shows the panel with its Help tab in front, showing `html`.
-    void showPageInHelpTab(const QString& html);
+    void showPageInHelpTab(const QString& html, BrowserView::PageIcon icon = BrowserView::PageIcon::None);
+    // The Internet favorites as a page: in the Help tab, brought to the front with the favorites icon.
+    void showFavoritesInHelpTab(const QString& html);
     // Help > "Help and shortcuts": the help page in the Help tab.
     void showHelpPage();
     // A page file opened by type: remembered as the current HTML file and opened in a new tab.

@@ -116,13 +116,20 @@ void WebBrowserPanel::tabPositionChanged(const QString& position) {
 }
 
 void WebBrowserPanel::fetchIcon(const QUrl& page) {
-    if (FaviconFetcher::iconAddress(page).isEmpty())
+    // Pages of other schemes (local files) have no site icon: they show the default one.
+    if (FaviconFetcher::iconAddress(page).isEmpty()) {
+        view_->iconFetched(page, QIcon());
         return;
+    }
     if (!icons_) {
         icons_ = new FaviconFetcher(this);
         connect(icons_, &FaviconFetcher::fetched, this, [this](const QUrl& fetched, const QIcon& icon) {
             if (view_)
                 view_->iconFetched(fetched, icon);
+        });
+        connect(icons_, &FaviconFetcher::failed, this, [this](const QUrl& page) {
+            if (view_)
+                view_->iconFetched(page, QIcon());
         });
     }
     icons_->fetch(page);

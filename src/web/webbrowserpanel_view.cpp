@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
@@ -21,6 +22,7 @@
 
 BrowserWidget::BrowserWidget(BrowserHost& host, const BrowserStart& start, QWidget* parent)
     : QWidget(parent), host_(host), home_(start.home), toolbarTop_(start.toolbarTop) {
+    Q_INIT_RESOURCE(webbrowserpanel);
     // Off the record: nothing of the browsing is written outside the program folder.
     profile_ = new QWebEngineProfile(this);
     configureBrowsingProfile(profile_);
@@ -74,6 +76,14 @@ QString BrowserWidget::caption(const QString& title) {
     return title.left(kCaptionLength);
 }
 
+QIcon BrowserWidget::defaultPageIcon() {
+    return QIcon(QStringLiteral(":/browser/page.svg"));
+}
+
+QIcon BrowserWidget::favoritesPageIcon() {
+    return QIcon(QStringLiteral(":/browser/favorites.svg"));
+}
+
 QWebEngineView* BrowserWidget::userView(int index) const {
     auto* view = qobject_cast<QWebEngineView*>(tabs_->widget(index));
     return view == helpView_ ? nullptr : view;
@@ -88,7 +98,8 @@ QWebEngineView* BrowserWidget::createTab() {
     auto* page = new BrowserPage(
         profile_, [this] { return createTab()->page(); }, view);
     view->setPage(page);
-    const int index = tabs_->insertTab(tabs_->currentIndex() + 1, view, QString());
+    // The page icon until the site's own is fetched.
+    const int index = tabs_->insertTab(tabs_->currentIndex() + 1, view, defaultPageIcon(), QString());
     tabs_->setCurrentIndex(index);
     connect(view, &QWebEngineView::titleChanged, this, [this, view](const QString& title) {
         const int at = tabs_->indexOf(view);
@@ -195,7 +206,7 @@ void BrowserWidget::iconFetched(const QUrl& page, const QIcon& icon) {
     };
     for (int i = 0; i < tabs_->count(); ++i)
         if (QWebEngineView* view = userView(i); view && site(view->url()) == site(page))
-            tabs_->setTabIcon(i, icon);
+            tabs_->setTabIcon(i, icon.isNull() ? defaultPageIcon() : icon);
 }
 
 void BrowserWidget::home() {
@@ -271,8 +282,9 @@ void BrowserWidget::tagCloudOfPage() {
     });
 }
 
-void BrowserWidget::showHtmlInHelpTab(const QString& html) {
+void BrowserWidget::showHtmlInHelpTab(const QString& html, PageIcon icon) {
     helpView_->setHtml(html, generatedPageBase());
+    tabs_->setTabIcon(0, icon == PageIcon::Favorites ? favoritesPageIcon() : QIcon());
 }
 
 void BrowserWidget::activateHelpTab() {

@@ -33,7 +33,7 @@ public:
     QWidget* widget() override { return this; }
     void openInNewTab(const QString& address) override;
     void searchWeb(const QString& text) override;
-    void showHtmlInHelpTab(const QString& html) override;
+    void showHtmlInHelpTab(const QString& html, PageIcon icon) override;
     void activateHelpTab() override;
     void setToolbarTop(bool top) override;
     QStringList tabAddresses() const override;
@@ -75,6 +75,9 @@ public:
     static QUrl addressUrl(const QString& text);
     static QUrl searchUrl(const QString& text);
     static QString caption(const QString& title);
+    // The two icons of the tab headers besides the sites' own: a page, and the favorites page.
+    static QIcon defaultPageIcon();
+    static QIcon favoritesPageIcon();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

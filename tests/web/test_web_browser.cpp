@@ -55,6 +55,14 @@ QVariant runScript(QWebEnginePage* page, const QString& script) {
     return result;
 }
 
+QImage iconImage(const QIcon& icon) {
+    return icon.pixmap(16).toImage();
+}
+
+QColor iconColor(const QIcon& icon) {
+    return iconImage(icon).pixelColor(8, 8);
+}
+
 QString plainText(QWebEnginePage* page) {
     QString text;
     bool done = false;
@@ -237,8 +245,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
 
         // The site's icon comes to the tab header.
-        QTRY_VERIFY_WITH_TIMEOUT(!b.view->tabs()->tabIcon(1).isNull(), kWait);
-        QCOMPARE(b.view->tabs()->tabIcon(1).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+        QTRY_COMPARE_WITH_TIMEOUT(iconColor(b.view->tabs()->tabIcon(1)), QColor(Qt::red), kWait);
 
         QSignalSpy found(b.active()->page(), &QWebEnginePage::findTextFinished);
         b.view->findBox()->setText("APPLE");
@@ -251,6 +258,45 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(b.view->tabs()->count(), 3, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/b")), kWait);
         QCOMPARE(b.view->tabs()->currentIndex(), 2);
+    }
+
+    // A user tab shows the page icon until its site's icon comes, and keeps it when the site has none
+    // or is a local file; the Help tab shows the favorites icon with the favorites page only.
+    void tabIconsOfPagesAndOfTheFavoritesPage() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        QTabWidget* tabs = b.view->tabs();
+        QVERIFY(tabs->tabIcon(0).isNull());
+        const QImage pageIcon = iconImage(BrowserWidget::defaultPageIcon());
+        QVERIFY(!pageIcon.isNull());
+
+        b.panel.openInNewTab(server_.url("/a").toString());
+        QCOMPARE(iconImage(tabs->tabIcon(1)), pageIcon);
+        QTRY_COMPARE_WITH_TIMEOUT(iconColor(tabs->tabIcon(1)), QColor(Qt::red), kWait);
+
+        LoopbackServer noIcon;
+        noIcon.add("/p", page("No icon", "<p>plain</p>"));
+        b.panel.openInNewTab(noIcon.url("/p").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(noIcon.requested.contains("/favicon.ico"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(noIcon.url("/p")), kWait);
+        QCOMPARE(iconImage(tabs->tabIcon(2)), pageIcon);
+
+        // The red icon goes when its tab moves to a local page.
+        QFile local(folder.filePath("local.html"));
+        QVERIFY(local.open(QIODevice::WriteOnly));
+        local.write(page("Local", "<p>local</p>"));
+        local.close();
+        tabs->setCurrentIndex(1);
+        b.view->addressBox()->setEditText(local.fileName());
+        b.view->enterAddress();
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(QUrl::fromLocalFile(local.fileName())), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(iconImage(tabs->tabIcon(1)), pageIcon, kWait);
+
+        b.panel.showFavoritesInHelpTab("<html><body>favorites</body></html>");
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(iconImage(tabs->tabIcon(0)), iconImage(BrowserWidget::favoritesPageIcon()));
+        b.panel.showHelpPage();
+        QVERIFY(tabs->tabIcon(0).isNull());
     }
 
     void webPagesCannotReadFiles() {

@@ -1,12 +1,15 @@
 // The browser's tool bar, its menus and its keys.
 #include "web/webbrowserpanel_view.h"
 
+#include "core/dragsource.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +18,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 namespace {
 
@@ -212,8 +216,16 @@ void BrowserWidget::showAddressMenu(const QPoint& at) {
 }
 
 bool BrowserWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return filterDrop(watched, static_cast<QDropEvent*>(event));
+    case QEvent::KeyPress:
+        break;
+    default:
         return QWidget::eventFilter(watched, event);
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == address_->lineEdit() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -226,6 +238,37 @@ bool BrowserWidget::eventFilter(QObject* watched, QEvent* event) {
     if (!widget || widget->window() != window() || !(key->modifiers() & Qt::ControlModifier))
         return QWidget::eventFilter(watched, event);
     return keyCommand(key->key(), widget);
+}
+
+QWebEngineView* BrowserWidget::tabViewOf(QObject* object) const {
+    for (auto* w = qobject_cast<QWidget*>(object); w; w = w->parentWidget())
+        if (auto* view = qobject_cast<QWebEngineView*>(w))
+            return tabs_->indexOf(view) >= 0 ? view : nullptr;
+    return nullptr;
+}
+
+// The file list's files open in tabs of their own. Any other drag from outside the page never reaches it
+// (a page must not open a local file by itself): ignored here, it goes on to the main window's drop
+// handler. A drag that began in the page (text or a link moved within it) stays the page's.
+bool BrowserWidget::filterDrop(QObject* watched, QDropEvent* event) {
+    QWebEngineView* view = tabViewOf(watched);
+    if (!view)
+        return false;
+    if (auto* source = qobject_cast<QWidget*>(event->source());
+        source && (source == view || view->isAncestorOf(source)))
+        return false;
+    if (!DragSource::isFileList(event->mimeData())) {
+        event->ignore();
+        return true;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (event->type() == QEvent::Drop) {
+        for (const QUrl& url : event->mimeData()->urls())
+            if (url.isLocalFile())
+                openInNewTab(url.toLocalFile());
+    }
+    return true;
 }
 
 bool BrowserWidget::keyCommand(int key, QWidget* focus) {

@@ -10,6 +10,7 @@
 class BrowserDownloads;
 class QAction;
 class QComboBox;
+class QDropEvent;
 class QLineEdit;
 class QMenu;
 class QPrinter;
@@ -93,6 +94,10 @@ private:
     void buildMenus();
     // The keys of the browser with Control held; true when `key` was one of them.
     bool keyCommand(int key, QWidget* focus);
+    // A drag over one of the pages; true when the page must not see it.
+    bool filterDrop(QObject* watched, QDropEvent* event);
+    // The browser of a tab that `object` belongs to, the Help tab's included; null for any other.
+    QWebEngineView* tabViewOf(QObject* object) const;
     QWebEngineView* createTab();
     void openAddressBoxInNewTab();
     void tabChanged(int index);

@@ -3,6 +3,7 @@
 #include "../support/fake_workbench.h"
 #include "core/mainsettings.h"
 #include "core/settingsstore.h"
+#include "files/model/filelistmodel.h"
 #include "support/loopbackserver.h"
 #include "ui/dialogs.h"
 #include "web/webbrowserpanel.h"
@@ -13,8 +14,10 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTabBar>
@@ -89,6 +92,33 @@ template <typename T> void answerDialog(std::function<void(T*)> answer) {
     timer->start();
 }
 
+// Stands in for the main window around the browser: takes every drop that reaches it.
+class DropCatcher final : public QWidget {
+public:
+    DropCatcher() { setAcceptDrops(true); }
+    QList<QUrl> dropped;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent* event) override {
+        dropped += event->mimeData()->urls();
+        event->acceptProposedAction();
+    }
+};
+
+// Drags `data` onto the middle of `target` and drops it there, as the window system hands a drop over.
+void dragAndDrop(QWidget* target, const QMimeData* data) {
+    const QPoint at = target->rect().center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
 } // namespace
 
 class TestWebBrowser : public QObject {
@@ -96,11 +126,14 @@ class TestWebBrowser : public QObject {
 
 private:
     struct Browser {
-        explicit Browser(const QString& folder, const MainSettings& settings = MainSettings())
-            : workbench(folder), panel(workbench, nullptr, &factory) {
+        explicit Browser(const QString& folder, const MainSettings& settings = MainSettings(),
+                         QWidget* window = nullptr)
+            : workbench(folder), panel(workbench, window, &factory) {
             panel.applySettings(settings);
             panel.resize(1000, 700);
             panel.show();
+            if (window)
+                window->show();
             view = static_cast<BrowserWidget*>(panel.view());
         }
         QWebEngineView* active() const { return view->activeUserView(); }
@@ -297,6 +330,46 @@ private Q_SLOTS:
         QCOMPARE(iconImage(tabs->tabIcon(0)), iconImage(BrowserWidget::favoritesPageIcon()));
         b.panel.showHelpPage();
         QVERIFY(tabs->tabIcon(0).isNull());
+    }
+
+    // Files dragged from the file list open in tabs of their own, in list order; files dragged from outside
+    // the program go past the page to the main window, and the page does not open them.
+    void filesDroppedOnAPage() {
+        QTemporaryDir folder;
+        QDir(folder.path()).mkdir("files");
+        for (const QString& name : QStringList{"one", "two", "three"}) {
+            QFile f(folder.filePath("files/" + name + ".html"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(page(name.toUtf8()));
+        }
+        DropCatcher window;
+        window.resize(1000, 700);
+        Browser b(folder.path(), MainSettings(), &window);
+        b.panel.openInNewTab(server_.url("/b").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/b")), kWait);
+        QWebEngineView* dropped = b.active();
+        QWidget* target = dropped->childAt(dropped->rect().center());
+        QVERIFY(target);
+
+        FileListModel list;
+        list.setFolder(QFile::encodeName(folder.filePath("files")));
+        list.rereadNow();
+        QCOMPARE(list.names(), (QStringList{"one.html", "three.html", "two.html"}));
+        std::unique_ptr<QMimeData> fromList(list.mimeData({list.index(2), list.index(0)}));
+        dragAndDrop(target, fromList.get());
+        const QString one = QUrl::fromLocalFile(folder.filePath("files/one.html")).toString();
+        const QString two = QUrl::fromLocalFile(folder.filePath("files/two.html")).toString();
+        QTRY_COMPARE_WITH_TIMEOUT(b.view->tabAddresses(),
+                                  (QStringList{server_.url("/b").toString(), one, two}), kWait);
+        QVERIFY(window.dropped.isEmpty());
+
+        QMimeData fromOutside;
+        fromOutside.setUrls({QUrl::fromLocalFile(folder.filePath("files/three.html"))});
+        b.view->tabs()->setCurrentWidget(dropped);
+        dragAndDrop(target, &fromOutside);
+        QCOMPARE(window.dropped, fromOutside.urls());
+        QCOMPARE(b.view->tabs()->count(), 4);
+        QCOMPARE(dropped->url(), server_.url("/b"));
     }
 
     void webPagesCannotReadFiles() {

@@ -1,6 +1,7 @@
 #include "web/webbrowserpanel_view.h"
 
 #include "web/webbrowserpanel_downloads.h"
+#include "web/webbrowserpanel_generated.h"
 #include "web/webbrowserpanel_page.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ BrowserWidget::BrowserWidget(BrowserHost& host, const BrowserStart& start, QWidg
     // Off the record: nothing of the browsing is written outside the program folder.
     profile_ = new QWebEngineProfile(this);
     configureBrowsingProfile(profile_);
+    GeneratedPages::refuseIn(profile_);
     downloads_ = new BrowserDownloads(profile_, host_, this);
 
     tabs_ = new QTabWidget(this);
@@ -36,8 +38,10 @@ BrowserWidget::BrowserWidget(BrowserHost& host, const BrowserStart& start, QWidg
     tabs_->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     helpView_ = new QWebEngineView(tabs_);
     helpView_->setObjectName(QStringLiteral("WebBrowser1"));
-    helpView_->setPage(new QWebEnginePage(profile_, helpView_));
-    configureGeneratedPage(helpView_->page());
+    generatedProfile_ = new QWebEngineProfile(this);
+    generatedPages_ = GeneratedPages::serveIn(generatedProfile_);
+    helpView_->setPage(new GeneratedPage(
+        generatedProfile_, [this](const QUrl& link) { openInNewTab(link.toString()); }, helpView_));
     tabs_->addTab(helpView_, QStringLiteral("Help"));
     connect(tabs_, &QTabWidget::currentChanged, this, &BrowserWidget::tabChanged);
 
@@ -283,7 +287,7 @@ void BrowserWidget::tagCloudOfPage() {
 }
 
 void BrowserWidget::showHtmlInHelpTab(const QString& html, PageIcon icon) {
-    helpView_->setHtml(html, generatedPageBase());
+    helpView_->setUrl(generatedPages_->publish(html));
     tabs_->setTabIcon(0, icon == PageIcon::Favorites ? favoritesPageIcon() : QIcon());
 }
 

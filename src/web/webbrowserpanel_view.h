@@ -8,6 +8,7 @@
 #include <memory>
 
 class BrowserDownloads;
+class GeneratedPages;
 class QAction;
 class QComboBox;
 class QDropEvent;
@@ -109,6 +110,8 @@ private:
 
     BrowserHost& host_;
     QWebEngineProfile* profile_ = nullptr;
+    QWebEngineProfile* generatedProfile_ = nullptr; // the Help tab's: it alone serves generated pages
+    GeneratedPages* generatedPages_ = nullptr;
     BrowserDownloads* downloads_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QWebEngineView* helpView_ = nullptr; // `WebBrowser1`

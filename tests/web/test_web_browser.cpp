@@ -6,6 +6,7 @@
 #include "files/model/filelistmodel.h"
 #include "support/loopbackserver.h"
 #include "ui/dialogs.h"
+#include "web/model/favoritesfile.h"
 #include "web/webbrowserpanel.h"
 #include "web/webbrowserpanel_factory.h"
 #include "web/webbrowserpanel_view.h"
@@ -28,6 +29,7 @@
 #include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace {
@@ -407,6 +409,48 @@ private Q_SLOTS:
         QVERIFY(help.contains("Web browser"));
         QVERIFY(help.contains("Take a screenshot"));
         QCOMPARE(b.view->tabs()->count(), 2);
+    }
+
+    // A favorites page of over 5 MB shows whole in the Help tab, and its links open in new tabs; no user
+    // tab can load a generated page.
+    void largeGeneratedPageAndItsLinks() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        QStringList lines{"=BIG="};
+        lines.append(server_.url("/b").toString() + " - the first");
+        for (int i = 1; i <= 50000; ++i)
+            lines.append(QString("http://127.0.0.1/%1 - link number %1").arg(i));
+        const QString html = FavoritesFile::page(lines);
+        QVERIFY(html.toUtf8().size() > 5 * 1024 * 1024);
+        QWebEnginePage* help = b.view->helpView()->page();
+        QSignalSpy loaded(help, &QWebEnginePage::loadFinished);
+        b.panel.showFavoritesInHelpTab(html);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 4 * kWait); // a page this large takes a while
+        QCOMPARE(loaded.first().at(0).toBool(), true);
+        const QString text = plainText(help).trimmed();
+        QVERIFY(text.startsWith("=BIG="));
+        QVERIFY(text.endsWith("link number 50000"));
+
+        // The user clicks the first link.
+        QVariant rect;
+        help->runJavaScript("const r = document.querySelector('a[target]').getBoundingClientRect(); [r.x + "
+                            "5, r.y + r.height / 2]",
+                            QWebEngineScript::ApplicationWorld, [&rect](const QVariant& v) { rect = v; });
+        QTRY_VERIFY_WITH_TIMEOUT(rect.isValid(), kWait);
+        const QPoint at(rect.toList().value(0).toInt(), rect.toList().value(1).toInt());
+        QWidget* surface = b.view->helpView()->focusProxy();
+        QVERIFY(surface);
+        QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE_WITH_TIMEOUT(b.view->tabs()->count(), 2, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/b")), kWait);
+        QCOMPARE(b.view->tabs()->currentIndex(), 1);
+        QVERIFY(b.view->helpView()->url().scheme() == "trevalon-page");
+
+        // A user tab cannot show a generated page.
+        b.active()->setUrl(b.view->helpView()->url());
+        QTRY_COMPARE_WITH_TIMEOUT(b.active()->url(), b.view->helpView()->url(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.active()->page()->isLoading(), kWait);
+        QVERIFY(!plainText(b.active()->page()).contains("link number"));
     }
 
     void homeAndTabPositionAreWrittenAtOnce() {

@@ -33,6 +33,8 @@ public:
     virtual void fetchIcon(const QUrl& page) = 0;
     virtual void showTagCloud(const QString& text) = 0;
     virtual void showFavoritesPage() = 0;
+    // "Add to favorites": the active tab's address and title, for the favorites to take.
+    virtual void addToFavorites(const QString& address, const QString& title) = 0;
 };
 
 struct BrowserStart {

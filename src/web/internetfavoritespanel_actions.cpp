@@ -97,9 +97,14 @@ void InternetFavoritesPanel::showFavoritesPage() {
     Q_EMIT showPageRequested(FavoritesFile::page(read.lines));
 }
 
-void InternetFavoritesPanel::offerLink(const QString& address) {
+void InternetFavoritesPanel::offerLink(const QString& address, const QString& comment) {
     ensureBuilt();
-    newLink_->setText(address);
+    const QString line = address.simplified();
+    const QString about = comment.simplified();
+    newLink_->setText(about.isEmpty() ? line : line + QStringLiteral(" - ") + about);
+    newLink_->setFocus();
+    if (!selected().isValid() && tree_->rowCount() > 0)
+        select(tree_->index(0, 0));
 }
 
 QModelIndex InternetFavoritesPanel::selected() const {

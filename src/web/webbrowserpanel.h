@@ -48,6 +48,8 @@ Q_SIGNALS:
     void tagCloudRequested(const QString& text);
     // A left click on the links button: the Internet favorites as a page.
     void favoritesPageRequested();
+    // "Add to favorites": the active tab's address and page title.
+    void addToFavoritesRequested(const QString& address, const QString& title);
 
 protected:
     void build() override;
@@ -66,6 +68,7 @@ private:
     void fetchIcon(const QUrl& page) override;
     void showTagCloud(const QString& text) override;
     void showFavoritesPage() override;
+    void addToFavorites(const QString& address, const QString& title) override;
 
     void writeSetting(const std::function<void(SettingsStore&)>& change);
 

@@ -142,3 +142,7 @@ void WebBrowserPanel::showTagCloud(const QString& text) {
 void WebBrowserPanel::showFavoritesPage() {
     Q_EMIT favoritesPageRequested();
 }
+
+void WebBrowserPanel::addToFavorites(const QString& address, const QString& title) {
+    Q_EMIT addToFavoritesRequested(address, title);
+}

@@ -95,6 +95,9 @@ void BrowserWidget::buildToolbar() {
     connect(linksButton_, &QToolButton::clicked, this, [this] { host_.showFavoritesPage(); });
     connect(linksButton_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showLinksMenu(linksButton_->mapToGlobal(at)); });
+    auto* favoriteButton = button(toolbar_, "AddToFavoritesButton", QStringLiteral("\u2605"),
+                                  QStringLiteral("Add to favorites (Ctrl+Shift+D)"));
+    connect(favoriteButton, &QToolButton::clicked, this, &BrowserWidget::addToFavorites);
     auto* arrow = button(toolbar_, "SpeedButton33", QStringLiteral("\u25BE"), QStringLiteral("Links"));
     connect(arrow, &QToolButton::clicked, this, [this] { showLinksMenu(QCursor::pos()); });
     homeButton_ = button(toolbar_, "SpeedButton145", QStringLiteral("\u2302"), QStringLiteral("Home"));
@@ -143,9 +146,9 @@ void BrowserWidget::buildToolbar() {
     auto* saveButton = button(toolbar_, "SpeedButton34", QStringLiteral("Save"), QStringLiteral("Save page"));
     connect(saveButton, &QToolButton::clicked, this, &BrowserWidget::savePage);
 
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{linksButton_, arrow, homeButton_, newTabButton, openButton,
-                                         closeButton, backButton, forwardButton, reloadButton, stopButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{linksButton_, arrow, favoriteButton, homeButton_,
+                                                      newTabButton, openButton, closeButton, backButton,
+                                                      forwardButton, reloadButton, stopButton})
         second->addWidget(w);
     second->addWidget(searchBox_, 1);
     second->addWidget(searchButton);
@@ -237,7 +240,7 @@ bool BrowserWidget::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     if (!widget || widget->window() != window() || !(key->modifiers() & Qt::ControlModifier))
         return QWidget::eventFilter(watched, event);
-    return keyCommand(key->key(), widget);
+    return keyCommand(key, widget);
 }
 
 QWebEngineView* BrowserWidget::tabViewOf(QObject* object) const {
@@ -271,13 +274,19 @@ bool BrowserWidget::filterDrop(QObject* watched, QDropEvent* event) {
     return true;
 }
 
-bool BrowserWidget::keyCommand(int key, QWidget* focus) {
+bool BrowserWidget::keyCommand(const QKeyEvent* key, QWidget* focus) {
     const auto thenAddressBox = [this](void (BrowserWidget::*command)()) {
         (this->*command)();
         address_->setFocus();
         return true;
     };
-    switch (key) {
+    switch (key->key()) {
+    case Qt::Key_D:
+        // Control+D alone is the global Play key.
+        if (!(key->modifiers() & Qt::ShiftModifier))
+            return false;
+        addToFavorites();
+        return true;
     case Qt::Key_T:
     case Qt::Key_Insert:
         return thenAddressBox(&BrowserWidget::newTab);

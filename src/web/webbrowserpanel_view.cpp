@@ -361,6 +361,13 @@ void BrowserWidget::print() {
     view->print(printer_.get());
 }
 
+void BrowserWidget::addToFavorites() {
+    QWebEngineView* view = activeUserView();
+    if (!view || view->url().isEmpty())
+        return;
+    host_.addToFavorites(view->url().toString(), view->title());
+}
+
 void BrowserWidget::clearAddressList() {
     if (!host_.confirm(QStringLiteral("Are you sure?")))
         return;

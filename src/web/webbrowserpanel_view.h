@@ -12,6 +12,7 @@ class GeneratedPages;
 class QAction;
 class QComboBox;
 class QDropEvent;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QPrinter;
@@ -60,6 +61,8 @@ public:
     void nextTab();
     void previousTab();
     void clearAddressList();
+    // Hands the active user tab's address and title to the favorites.
+    void addToFavorites();
 
     // The user tab's browser at `index`; null for the Help tab.
     QWebEngineView* userView(int index) const;
@@ -94,7 +97,7 @@ private:
     void buildToolbar();
     void buildMenus();
     // The keys of the browser with Control held; true when `key` was one of them.
-    bool keyCommand(int key, QWidget* focus);
+    bool keyCommand(const QKeyEvent* key, QWidget* focus);
     // A drag over one of the pages; true when the page must not see it.
     bool filterDrop(QObject* watched, QDropEvent* event);
     // The browser of a tab that `object` belongs to, the Help tab's included; null for any other.

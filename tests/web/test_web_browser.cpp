@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
@@ -372,6 +373,30 @@ private Q_SLOTS:
         QCOMPARE(window.dropped, fromOutside.urls());
         QCOMPARE(b.view->tabs()->count(), 4);
         QCOMPARE(dropped->url(), server_.url("/b"));
+    }
+
+    // "Add to favorites" hands the active tab's address and title over, by its key or its button.
+    void addToFavoritesByKeyAndButton() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        QSignalSpy offered(&b.panel, &WebBrowserPanel::addToFavoritesRequested);
+        auto* button = b.view->findChild<QToolButton*>("AddToFavoritesButton");
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(offered.isEmpty()); // the Help tab has nothing to keep
+
+        b.panel.openInNewTab(server_.url("/a").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(b.active()->title(), QString("First page"), kWait);
+        b.panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&b.panel));
+        QTest::keyClick(b.view->findBox(), Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(offered.isEmpty()); // Control+D alone is the global Play key
+        QTest::keyClick(b.view->findBox(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE(offered.first(), (QVariantList{server_.url("/a").toString(), QString("First page")}));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(offered.size(), 2);
     }
 
     void webPagesCannotReadFiles() {

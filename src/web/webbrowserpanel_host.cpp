@@ -42,6 +42,8 @@ BrowserFactory* loadBrowserPlugin(QString* error) {
     static QPluginLoader loader;
     if (loader.isLoaded())
         return qobject_cast<BrowserFactory*>(loader.instance());
+    // Every symbol at once: a plugin that lacks one is refused here instead of failing when it is used.
+    loader.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
     const QString name = QStringLiteral("trevalon-browser.so");
     const QStringList folders = {QCoreApplication::applicationDirPath(),
                                  QStringLiteral(TREVALON_BROWSER_BUILD_DIR),

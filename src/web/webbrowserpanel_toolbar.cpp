@@ -68,6 +68,7 @@ void BrowserWidget::buildToolbar() {
     address_->lineEdit()->setAccessibleName(QStringLiteral("Address"));
     address_->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
     // Enter is taken here: the combo box would hand the key to its line edit a second time.
+    address_->installEventFilter(this);
     address_->lineEdit()->installEventFilter(this);
     connect(address_->lineEdit(), &QWidget::customContextMenuRequested, this,
             &BrowserWidget::showAddressMenu);
@@ -231,7 +232,9 @@ bool BrowserWidget::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* widget = qobject_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == address_->lineEdit() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+    // The box itself has the focus (its line edit's focus proxy) and hands keys on to the line edit.
+    const bool inAddressBox = watched == address_ || watched == address_->lineEdit();
+    if (inAddressBox && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
         !(key->modifiers() & Qt::ControlModifier)) {
         enterAddress();
         return true;

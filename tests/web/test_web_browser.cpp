@@ -185,12 +185,18 @@ private Q_SLOTS:
         QCOMPARE(tabs->count(), 1);
         QCOMPARE(tabs->tabText(0), QString("Help"));
 
-        // With only the Help tab, Enter opens a new tab instead of navigating the Help tab.
+        // With only the Help tab, Enter opens a new tab instead of navigating the Help tab. Keys go where a
+        // click on the box puts the focus, as a user's keys do.
         QLineEdit* box = b.view->addressBox()->lineEdit();
-        box->setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.panel));
+        b.panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&b.panel));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
         box->clear();
-        QTest::keyClicks(box, server_.url("/a").toString());
-        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(focus, server_.url("/a").toString());
+        QTest::keyClick(focus, Qt::Key_Return);
         QCOMPARE(tabs->count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(1), QString("First page"), kWait);
@@ -198,8 +204,8 @@ private Q_SLOTS:
         // On a user tab Enter navigates it and records the address once, in the list and the file.
         for (int i = 0; i < 2; ++i) {
             box->clear();
-            QTest::keyClicks(box, server_.url("/long").toString());
-            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClicks(focus, server_.url("/long").toString());
+            QTest::keyClick(focus, Qt::Key_Return);
         }
         QCOMPARE(tabs->count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/long")), kWait);

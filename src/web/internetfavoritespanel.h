@@ -63,6 +63,7 @@ private:
     void copyAddress();
     void askAndAddLink();
     void addLinkFromBox();
+    void showAdded(const QModelIndex& link);
     void askAndAddHeader();
     void deleteSelected();
     void dropOn(const QModelIndex& target);

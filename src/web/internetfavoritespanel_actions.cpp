@@ -159,13 +159,20 @@ void InternetFavoritesPanel::askAndAddLink() {
     if (!Dialogs::input(this, QStringLiteral("Adding new link"),
                         QStringLiteral("Enter your link and comments:"), text))
         return;
-    if (tree_->addLink(selected(), text).isValid())
-        updateCount();
+    showAdded(tree_->addLink(selected(), text));
 }
 
 void InternetFavoritesPanel::addLinkFromBox() {
-    if (tree_->addLink(selected(), newLink_->text()).isValid())
-        updateCount();
+    showAdded(tree_->addLink(selected(), newLink_->text()));
+}
+
+void InternetFavoritesPanel::showAdded(const QModelIndex& link) {
+    if (!link.isValid())
+        return;
+    updateCount();
+    // The group opens so the new link is seen; the selection stays where the user put it.
+    view_->expand(link.parent());
+    view_->scrollTo(link);
 }
 
 void InternetFavoritesPanel::askAndAddHeader() {

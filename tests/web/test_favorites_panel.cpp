@@ -133,6 +133,7 @@ void TestFavoritesPanel::offeredLinkGoesUnderTheChosenHeader() {
     QTest::mouseClick(add, Qt::LeftButton);
     QCOMPARE(panel.tree()->lines(), (QStringList{"=News=", "http://a.example - A",
                                                  "http://b.example/page - Page title split", "=Tools="}));
+    QVERIFY(view->isExpanded(panel.tree()->index(0, 0)));
 
     panel.offerLink("http://c.example/", QString());
     QCOMPARE(newLink->text(), "http://c.example/");

@@ -1,5 +1,6 @@
 // The browser in the main window, loaded from its plugin as the program does: a page bookmarked from a
 // tab reaches the favorites, and files dropped on a page open in tabs or go to the window's drop handler.
+#include "../support/drag_and_drop.h"
 #include "../web/support/loopbackserver.h"
 #include "app/chooserbar.h"
 #include "app/mainwindow.h"
@@ -29,18 +30,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-// Drags `data` onto the middle of `target` and drops it there, as the window system hands a drop over.
-void dragAndDrop(QWidget* target, const QMimeData* data) {
-    const QPoint at = target->rect().center();
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
 }
 
 } // namespace

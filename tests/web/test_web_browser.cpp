@@ -1,5 +1,6 @@
 // The web browser against a loopback HTTP server: tabs, addresses, history, find, print, downloads,
 // the saved tab set, the help page and what a web page may not read.
+#include "../support/drag_and_drop.h"
 #include "../support/fake_workbench.h"
 #include "core/mainsettings.h"
 #include "core/settingsstore.h"
@@ -109,18 +110,6 @@ protected:
         event->acceptProposedAction();
     }
 };
-
-// Drags `data` onto the middle of `target` and drops it there, as the window system hands a drop over.
-void dragAndDrop(QWidget* target, const QMimeData* data) {
-    const QPoint at = target->rect().center();
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
 
 } // namespace
 

@@ -44,7 +44,7 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& placeholde
     e->setPlaceholderText(placeholder);
     e->setToolTip(placeholder);
     e->setClearButtonEnabled(true);
-    e->setMinimumWidth(110);
+    e->setMinimumWidth(80);
     return e;
 }
 
@@ -79,7 +79,7 @@ void BrowserWidget::buildToolbar() {
     closed_->setObjectName(QStringLiteral("ComboBox12"));
     closed_->setPlaceholderText(QStringLiteral("Closed Tabs"));
     closed_->setToolTip(QStringLiteral("Closed Tabs"));
-    closed_->setMinimumContentsLength(16);
+    closed_->setMinimumContentsLength(12);
     connect(closed_, &QComboBox::textActivated, this, [this](const QString& text) {
         if (!text.isEmpty())
             openInNewTab(text);
@@ -153,7 +153,7 @@ void BrowserWidget::buildToolbar() {
         second->addWidget(w);
     second->addWidget(searchBox_, 1);
     second->addWidget(searchButton);
-    second->addSpacing(20);
+    second->addSpacing(6);
     second->addWidget(findBox_, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{findButton, cloudButton, printButton, saveButton})
         second->addWidget(w);

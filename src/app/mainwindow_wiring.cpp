@@ -49,9 +49,15 @@ void MainWindow::connectPanels() {
     connect(favorites, &InternetFavoritesPanel::openInBrowserRequested, webBrowser_,
             &WebBrowserPanel::openInNewTabBehind);
     connect(favorites, &InternetFavoritesPanel::showPageRequested, webBrowser_,
-            &WebBrowserPanel::showPageInHelpTab);
+            &WebBrowserPanel::showFavoritesInHelpTab);
     connect(webBrowser_, &WebBrowserPanel::favoritesPageRequested, favorites,
             &InternetFavoritesPanel::showFavoritesPage);
+    // Shown first: showing the panel reloads the favorites file, and the link waits for the user there.
+    connect(webBrowser_, &WebBrowserPanel::addToFavoritesRequested, favorites,
+            [this, favorites](const QString& address, const QString& title) {
+                choosePanel(PanelId::InternetFavorites);
+                favorites->offerLink(address, title);
+            });
     connect(webBrowser_, &WebBrowserPanel::tagCloudRequested,
             static_cast<TagCloudPanel*>(panel(PanelId::TagCloud)), &TagCloudPanel::cloudOf);
     connectBrowserHandOvers();

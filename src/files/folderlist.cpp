@@ -1,5 +1,6 @@
 #include "files/folderlist.h"
 
+#include "core/dragsource.h"
 #include "files/draghintwindow.h"
 #include "files/model/folderreader.h"
 #include "files/model/rawpath.h"
@@ -189,23 +190,12 @@ QMimeData* FolderList::mimeData(const QList<QListWidgetItem*>& items) const {
     return data;
 }
 
-namespace {
-
-// Drags of ours carry their source and its selection count: "files:3" or "search:2".
-QString dragSource(const QMimeData* data) {
-    return QString::fromLatin1(data->data(QStringLiteral("application/x-trevalon-drag-source")));
-}
-
-} // namespace
-
 bool FolderList::acceptsSource(const QMimeData* data) const {
-    const QString source = dragSource(data);
-    return data->hasUrls() &&
-           (source.startsWith(QLatin1String("files:")) || source.startsWith(QLatin1String("search:")));
+    return DragSource::isFileList(data) || DragSource::isSearchWindow(data);
 }
 
 QString FolderList::hintFirstLine(const QMimeData* data) const {
-    const QString source = dragSource(data);
+    const QString source = DragSource::of(data);
     const int selected = source.section(QLatin1Char(':'), 1).toInt();
     if (selected <= 0)
         return QString();
@@ -254,7 +244,7 @@ void FolderList::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
             paths.append(RawPath::fromUrl(url));
-    const bool fromSearch = dragSource(event->mimeData()).startsWith(QLatin1String("search:"));
+    const bool fromSearch = DragSource::isSearchWindow(event->mimeData());
     event->setDropAction(Qt::CopyAction);
     event->accept();
     Q_EMIT filesDropped(paths, it ? it->data(kPathRole).toByteArray() : QByteArray(), fromSearch,

@@ -33,6 +33,8 @@ public:
     virtual void fetchIcon(const QUrl& page) = 0;
     virtual void showTagCloud(const QString& text) = 0;
     virtual void showFavoritesPage() = 0;
+    // "Add to favorites": the active tab's address and title, for the favorites to take.
+    virtual void addToFavorites(const QString& address, const QString& title) = 0;
 };
 
 struct BrowserStart {
@@ -51,11 +53,14 @@ public:
     // Opens `address` in a new user tab after the active one; an empty address gives a blank tab.
     virtual void openInNewTab(const QString& address) = 0;
     virtual void searchWeb(const QString& text) = 0;
+    // Which icon the Help tab shows with a generated page.
+    enum class PageIcon { None, Favorites };
     // Writes a generated page into the Help tab without bringing it to the front.
-    virtual void showHtmlInHelpTab(const QString& html) = 0;
+    virtual void showHtmlInHelpTab(const QString& html, PageIcon icon) = 0;
     virtual void activateHelpTab() = 0;
     virtual void setToolbarTop(bool top) = 0;
-    // The site icon fetched for `page`: the tabs showing that site take it.
+    // The site icon fetched for `page`, null when the site has none: the tabs showing that site take
+    // it, or the default page icon.
     virtual void iconFetched(const QUrl& page, const QIcon& icon) = 0;
     // The current address of every user tab, in tab order.
     virtual QStringList tabAddresses() const = 0;
@@ -67,5 +72,5 @@ public:
     virtual BrowserView* create(BrowserHost& host, const BrowserStart& start, QWidget* parent) = 0;
 };
 
-#define TrevalonBrowserFactory_iid "org.trevalon.player.BrowserFactory/1"
+#define TrevalonBrowserFactory_iid "org.trevalon.player.BrowserFactory/2"
 Q_DECLARE_INTERFACE(BrowserFactory, TrevalonBrowserFactory_iid)

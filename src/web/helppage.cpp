@@ -62,6 +62,7 @@ QString helpPageHtml() {
            {"Ctrl+Left", "Go to previous tab"},
            {"Ctrl+F", "Find in page"},
            {"Ctrl+G", "Search on the web"},
+           {"Ctrl+Shift+D", "Add the page to the Internet favorites"},
            {"Middle click on a link", "Open the link in a new tab"}});
     table(lines, "Image viewer",
           {{"Right or Down", "Next image"},

@@ -31,8 +31,9 @@ public:
     bool save();
     // The file (not the tree) as a page, handed over through showPageRequested().
     void showFavoritesPage();
-    // Puts an address into the new-link box, ready for "Add new link to favorites".
-    void offerLink(const QString& address);
+    // Puts a link line (the address, and " - " and `comment` when there is one) into the new-link box,
+    // ready for "Add new link to favorites" under the selected header, the first one unless one is.
+    void offerLink(const QString& address, const QString& comment = QString());
 
     FavoritesTree* tree() const { return tree_; }
 
@@ -62,6 +63,7 @@ private:
     void copyAddress();
     void askAndAddLink();
     void addLinkFromBox();
+    void showAdded(const QModelIndex& link);
     void askAndAddHeader();
     void deleteSelected();
     void dropOn(const QModelIndex& target);

@@ -97,9 +97,14 @@ void InternetFavoritesPanel::showFavoritesPage() {
     Q_EMIT showPageRequested(FavoritesFile::page(read.lines));
 }
 
-void InternetFavoritesPanel::offerLink(const QString& address) {
+void InternetFavoritesPanel::offerLink(const QString& address, const QString& comment) {
     ensureBuilt();
-    newLink_->setText(address);
+    const QString line = address.simplified();
+    const QString about = comment.simplified();
+    newLink_->setText(about.isEmpty() ? line : line + QStringLiteral(" - ") + about);
+    newLink_->setFocus();
+    if (!selected().isValid() && tree_->rowCount() > 0)
+        select(tree_->index(0, 0));
 }
 
 QModelIndex InternetFavoritesPanel::selected() const {
@@ -154,13 +159,20 @@ void InternetFavoritesPanel::askAndAddLink() {
     if (!Dialogs::input(this, QStringLiteral("Adding new link"),
                         QStringLiteral("Enter your link and comments:"), text))
         return;
-    if (tree_->addLink(selected(), text).isValid())
-        updateCount();
+    showAdded(tree_->addLink(selected(), text));
 }
 
 void InternetFavoritesPanel::addLinkFromBox() {
-    if (tree_->addLink(selected(), newLink_->text()).isValid())
-        updateCount();
+    showAdded(tree_->addLink(selected(), newLink_->text()));
+}
+
+void InternetFavoritesPanel::showAdded(const QModelIndex& link) {
+    if (!link.isValid())
+        return;
+    updateCount();
+    // The group opens so the new link is seen; the selection stays where the user put it.
+    view_->expand(link.parent());
+    view_->scrollTo(link);
 }
 
 void InternetFavoritesPanel::askAndAddHeader() {

@@ -85,7 +85,7 @@ void WebBrowserPanel::searchWeb(const QString& text) {
 void WebBrowserPanel::showHtmlInHelpTab(const QString& html) {
     ensureBuilt();
     if (view_)
-        view_->showHtmlInHelpTab(html);
+        view_->showHtmlInHelpTab(html, BrowserView::PageIcon::None);
 }
 
 void WebBrowserPanel::openInNewTabBehind(const QString& address) {
@@ -94,13 +94,17 @@ void WebBrowserPanel::openInNewTabBehind(const QString& address) {
         view_->openInNewTab(address);
 }
 
-void WebBrowserPanel::showPageInHelpTab(const QString& html) {
+void WebBrowserPanel::showPageInHelpTab(const QString& html, BrowserView::PageIcon icon) {
     workbench().choosePanel(PanelId::WebBrowser);
     ensureBuilt();
     if (!view_)
         return;
     view_->activateHelpTab();
-    view_->showHtmlInHelpTab(html);
+    view_->showHtmlInHelpTab(html, icon);
+}
+
+void WebBrowserPanel::showFavoritesInHelpTab(const QString& html) {
+    showPageInHelpTab(html, BrowserView::PageIcon::Favorites);
 }
 
 void WebBrowserPanel::showHelpPage() {

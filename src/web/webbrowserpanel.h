@@ -30,7 +30,9 @@ public:
     // Writes a generated page into the Help tab; neither the panel nor the tab comes to the front.
     void showHtmlInHelpTab(const QString& html);
     // Shows the panel with its Help tab in front, showing `html`.
-    void showPageInHelpTab(const QString& html);
+    void showPageInHelpTab(const QString& html, BrowserView::PageIcon icon = BrowserView::PageIcon::None);
+    // The Internet favorites as a page: in the Help tab, brought to the front with the favorites icon.
+    void showFavoritesInHelpTab(const QString& html);
     // Help > "Help and shortcuts": the help page in the Help tab.
     void showHelpPage();
     // A page file opened by type: remembered as the current HTML file and opened in a new tab.
@@ -46,6 +48,8 @@ Q_SIGNALS:
     void tagCloudRequested(const QString& text);
     // A left click on the links button: the Internet favorites as a page.
     void favoritesPageRequested();
+    // "Add to favorites": the active tab's address and page title.
+    void addToFavoritesRequested(const QString& address, const QString& title);
 
 protected:
     void build() override;
@@ -64,6 +68,7 @@ private:
     void fetchIcon(const QUrl& page) override;
     void showTagCloud(const QString& text) override;
     void showFavoritesPage() override;
+    void addToFavorites(const QString& address, const QString& title) override;
 
     void writeSetting(const std::function<void(SettingsStore&)>& change);
 

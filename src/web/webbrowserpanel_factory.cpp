@@ -1,5 +1,6 @@
 #include "web/webbrowserpanel_factory.h"
 
+#include "web/webbrowserpanel_generated.h"
 #include "web/webbrowserpanel_view.h"
 
 #include <unistd.h>
@@ -8,5 +9,6 @@ BrowserView* WebEngineBrowserFactory::create(BrowserHost& host, const BrowserSta
     // The renderers run in the sandbox, except for root, where Chromium refuses to start with it.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    GeneratedPages::registerScheme();
     return new BrowserWidget(host, start, parent);
 }

@@ -42,6 +42,8 @@ BrowserFactory* loadBrowserPlugin(QString* error) {
     static QPluginLoader loader;
     if (loader.isLoaded())
         return qobject_cast<BrowserFactory*>(loader.instance());
+    // Every symbol at once: a plugin that lacks one is refused here instead of failing when it is used.
+    loader.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
     const QString name = QStringLiteral("trevalon-browser.so");
     const QStringList folders = {QCoreApplication::applicationDirPath(),
                                  QStringLiteral(TREVALON_BROWSER_BUILD_DIR),
@@ -116,13 +118,20 @@ void WebBrowserPanel::tabPositionChanged(const QString& position) {
 }
 
 void WebBrowserPanel::fetchIcon(const QUrl& page) {
-    if (FaviconFetcher::iconAddress(page).isEmpty())
+    // Pages of other schemes (local files) have no site icon: they show the default one.
+    if (FaviconFetcher::iconAddress(page).isEmpty()) {
+        view_->iconFetched(page, QIcon());
         return;
+    }
     if (!icons_) {
         icons_ = new FaviconFetcher(this);
         connect(icons_, &FaviconFetcher::fetched, this, [this](const QUrl& fetched, const QIcon& icon) {
             if (view_)
                 view_->iconFetched(fetched, icon);
+        });
+        connect(icons_, &FaviconFetcher::failed, this, [this](const QUrl& page) {
+            if (view_)
+                view_->iconFetched(page, QIcon());
         });
     }
     icons_->fetch(page);
@@ -134,4 +143,8 @@ void WebBrowserPanel::showTagCloud(const QString& text) {
 
 void WebBrowserPanel::showFavoritesPage() {
     Q_EMIT favoritesPageRequested();
+}
+
+void WebBrowserPanel::addToFavorites(const QString& address, const QString& title) {
+    Q_EMIT addToFavoritesRequested(address, title);
 }

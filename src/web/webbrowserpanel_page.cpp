@@ -17,16 +17,3 @@ void configureBrowsingProfile(QWebEngineProfile* profile) {
     s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
 }
-
-void configureGeneratedPage(QWebEnginePage* page) {
-    QWebEngineSettings* s = page->settings();
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-}
-
-QUrl generatedPageBase() {
-    return QUrl(QStringLiteral("https://help.trevalon.invalid/"));
-}

@@ -26,7 +26,3 @@ private:
 
 // Pages from the web and local files: no file access beyond the page itself.
 void configureBrowsingProfile(QWebEngineProfile* profile);
-// The Help tab's generated pages: no scripts, no pop-ups, no file access.
-void configureGeneratedPage(QWebEnginePage* page);
-// The base address of generated pages: an origin that can reach no file.
-QUrl generatedPageBase();

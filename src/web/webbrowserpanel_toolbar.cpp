@@ -1,12 +1,15 @@
 // The browser's tool bar, its menus and its keys.
 #include "web/webbrowserpanel_view.h"
 
+#include "core/dragsource.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +18,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 namespace {
 
@@ -40,7 +44,7 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& placeholde
     e->setPlaceholderText(placeholder);
     e->setToolTip(placeholder);
     e->setClearButtonEnabled(true);
-    e->setMinimumWidth(110);
+    e->setMinimumWidth(80);
     return e;
 }
 
@@ -64,6 +68,7 @@ void BrowserWidget::buildToolbar() {
     address_->lineEdit()->setAccessibleName(QStringLiteral("Address"));
     address_->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
     // Enter is taken here: the combo box would hand the key to its line edit a second time.
+    address_->installEventFilter(this);
     address_->lineEdit()->installEventFilter(this);
     connect(address_->lineEdit(), &QWidget::customContextMenuRequested, this,
             &BrowserWidget::showAddressMenu);
@@ -74,7 +79,7 @@ void BrowserWidget::buildToolbar() {
     closed_->setObjectName(QStringLiteral("ComboBox12"));
     closed_->setPlaceholderText(QStringLiteral("Closed Tabs"));
     closed_->setToolTip(QStringLiteral("Closed Tabs"));
-    closed_->setMinimumContentsLength(16);
+    closed_->setMinimumContentsLength(12);
     connect(closed_, &QComboBox::textActivated, this, [this](const QString& text) {
         if (!text.isEmpty())
             openInNewTab(text);
@@ -91,6 +96,9 @@ void BrowserWidget::buildToolbar() {
     connect(linksButton_, &QToolButton::clicked, this, [this] { host_.showFavoritesPage(); });
     connect(linksButton_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showLinksMenu(linksButton_->mapToGlobal(at)); });
+    auto* favoriteButton = button(toolbar_, "AddToFavoritesButton", QStringLiteral("\u2605"),
+                                  QStringLiteral("Add to favorites (Ctrl+Shift+D)"));
+    connect(favoriteButton, &QToolButton::clicked, this, &BrowserWidget::addToFavorites);
     auto* arrow = button(toolbar_, "SpeedButton33", QStringLiteral("\u25BE"), QStringLiteral("Links"));
     connect(arrow, &QToolButton::clicked, this, [this] { showLinksMenu(QCursor::pos()); });
     homeButton_ = button(toolbar_, "SpeedButton145", QStringLiteral("\u2302"), QStringLiteral("Home"));
@@ -139,13 +147,13 @@ void BrowserWidget::buildToolbar() {
     auto* saveButton = button(toolbar_, "SpeedButton34", QStringLiteral("Save"), QStringLiteral("Save page"));
     connect(saveButton, &QToolButton::clicked, this, &BrowserWidget::savePage);
 
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{linksButton_, arrow, homeButton_, newTabButton, openButton,
-                                         closeButton, backButton, forwardButton, reloadButton, stopButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{linksButton_, arrow, favoriteButton, homeButton_,
+                                                      newTabButton, openButton, closeButton, backButton,
+                                                      forwardButton, reloadButton, stopButton})
         second->addWidget(w);
     second->addWidget(searchBox_, 1);
     second->addWidget(searchButton);
-    second->addSpacing(20);
+    second->addSpacing(6);
     second->addWidget(findBox_, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{findButton, cloudButton, printButton, saveButton})
         second->addWidget(w);
@@ -212,11 +220,21 @@ void BrowserWidget::showAddressMenu(const QPoint& at) {
 }
 
 bool BrowserWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return filterDrop(watched, static_cast<QDropEvent*>(event));
+    case QEvent::KeyPress:
+        break;
+    default:
         return QWidget::eventFilter(watched, event);
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == address_->lineEdit() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+    // The box itself has the focus (its line edit's focus proxy) and hands keys on to the line edit.
+    const bool inAddressBox = watched == address_ || watched == address_->lineEdit();
+    if (inAddressBox && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
         !(key->modifiers() & Qt::ControlModifier)) {
         enterAddress();
         return true;
@@ -225,16 +243,53 @@ bool BrowserWidget::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     if (!widget || widget->window() != window() || !(key->modifiers() & Qt::ControlModifier))
         return QWidget::eventFilter(watched, event);
-    return keyCommand(key->key(), widget);
+    return keyCommand(key, widget);
 }
 
-bool BrowserWidget::keyCommand(int key, QWidget* focus) {
+QWebEngineView* BrowserWidget::tabViewOf(QObject* object) const {
+    for (auto* w = qobject_cast<QWidget*>(object); w; w = w->parentWidget())
+        if (auto* view = qobject_cast<QWebEngineView*>(w))
+            return tabs_->indexOf(view) >= 0 ? view : nullptr;
+    return nullptr;
+}
+
+// The file list's files open in tabs of their own. Any other drag from outside the page never reaches it
+// (a page must not open a local file by itself): ignored here, it goes on to the main window's drop
+// handler. A drag that began in the page (text or a link moved within it) stays the page's.
+bool BrowserWidget::filterDrop(QObject* watched, QDropEvent* event) {
+    QWebEngineView* view = tabViewOf(watched);
+    if (!view)
+        return false;
+    if (auto* source = qobject_cast<QWidget*>(event->source());
+        source && (source == view || view->isAncestorOf(source)))
+        return false;
+    if (!DragSource::isFileList(event->mimeData())) {
+        event->ignore();
+        return true;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (event->type() == QEvent::Drop) {
+        for (const QUrl& url : event->mimeData()->urls())
+            if (url.isLocalFile())
+                openInNewTab(url.toLocalFile());
+    }
+    return true;
+}
+
+bool BrowserWidget::keyCommand(const QKeyEvent* key, QWidget* focus) {
     const auto thenAddressBox = [this](void (BrowserWidget::*command)()) {
         (this->*command)();
         address_->setFocus();
         return true;
     };
-    switch (key) {
+    switch (key->key()) {
+    case Qt::Key_D:
+        // Control+D alone is the global Play key.
+        if (!(key->modifiers() & Qt::ShiftModifier))
+            return false;
+        addToFavorites();
+        return true;
     case Qt::Key_T:
     case Qt::Key_Insert:
         return thenAddressBox(&BrowserWidget::newTab);

@@ -1,12 +1,14 @@
 #include "web/webbrowserpanel_view.h"
 
 #include "web/webbrowserpanel_downloads.h"
+#include "web/webbrowserpanel_generated.h"
 #include "web/webbrowserpanel_page.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
@@ -21,9 +23,11 @@
 
 BrowserWidget::BrowserWidget(BrowserHost& host, const BrowserStart& start, QWidget* parent)
     : QWidget(parent), host_(host), home_(start.home), toolbarTop_(start.toolbarTop) {
+    Q_INIT_RESOURCE(webbrowserpanel);
     // Off the record: nothing of the browsing is written outside the program folder.
     profile_ = new QWebEngineProfile(this);
     configureBrowsingProfile(profile_);
+    GeneratedPages::refuseIn(profile_);
     downloads_ = new BrowserDownloads(profile_, host_, this);
 
     tabs_ = new QTabWidget(this);
@@ -34,8 +38,10 @@ BrowserWidget::BrowserWidget(BrowserHost& host, const BrowserStart& start, QWidg
     tabs_->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     helpView_ = new QWebEngineView(tabs_);
     helpView_->setObjectName(QStringLiteral("WebBrowser1"));
-    helpView_->setPage(new QWebEnginePage(profile_, helpView_));
-    configureGeneratedPage(helpView_->page());
+    generatedProfile_ = new QWebEngineProfile(this);
+    generatedPages_ = GeneratedPages::serveIn(generatedProfile_);
+    helpView_->setPage(new GeneratedPage(
+        generatedProfile_, [this](const QUrl& link) { openInNewTab(link.toString()); }, helpView_));
     tabs_->addTab(helpView_, QStringLiteral("Help"));
     connect(tabs_, &QTabWidget::currentChanged, this, &BrowserWidget::tabChanged);
 
@@ -74,6 +80,14 @@ QString BrowserWidget::caption(const QString& title) {
     return title.left(kCaptionLength);
 }
 
+QIcon BrowserWidget::defaultPageIcon() {
+    return QIcon(QStringLiteral(":/browser/page.svg"));
+}
+
+QIcon BrowserWidget::favoritesPageIcon() {
+    return QIcon(QStringLiteral(":/browser/favorites.svg"));
+}
+
 QWebEngineView* BrowserWidget::userView(int index) const {
     auto* view = qobject_cast<QWebEngineView*>(tabs_->widget(index));
     return view == helpView_ ? nullptr : view;
@@ -88,7 +102,8 @@ QWebEngineView* BrowserWidget::createTab() {
     auto* page = new BrowserPage(
         profile_, [this] { return createTab()->page(); }, view);
     view->setPage(page);
-    const int index = tabs_->insertTab(tabs_->currentIndex() + 1, view, QString());
+    // The page icon until the site's own is fetched.
+    const int index = tabs_->insertTab(tabs_->currentIndex() + 1, view, defaultPageIcon(), QString());
     tabs_->setCurrentIndex(index);
     connect(view, &QWebEngineView::titleChanged, this, [this, view](const QString& title) {
         const int at = tabs_->indexOf(view);
@@ -195,7 +210,7 @@ void BrowserWidget::iconFetched(const QUrl& page, const QIcon& icon) {
     };
     for (int i = 0; i < tabs_->count(); ++i)
         if (QWebEngineView* view = userView(i); view && site(view->url()) == site(page))
-            tabs_->setTabIcon(i, icon);
+            tabs_->setTabIcon(i, icon.isNull() ? defaultPageIcon() : icon);
 }
 
 void BrowserWidget::home() {
@@ -271,8 +286,9 @@ void BrowserWidget::tagCloudOfPage() {
     });
 }
 
-void BrowserWidget::showHtmlInHelpTab(const QString& html) {
-    helpView_->setHtml(html, generatedPageBase());
+void BrowserWidget::showHtmlInHelpTab(const QString& html, PageIcon icon) {
+    helpView_->setUrl(generatedPages_->publish(html));
+    tabs_->setTabIcon(0, icon == PageIcon::Favorites ? favoritesPageIcon() : QIcon());
 }
 
 void BrowserWidget::activateHelpTab() {
@@ -343,6 +359,13 @@ void BrowserWidget::print() {
         },
         Qt::SingleShotConnection);
     view->print(printer_.get());
+}
+
+void BrowserWidget::addToFavorites() {
+    QWebEngineView* view = activeUserView();
+    if (!view || view->url().isEmpty())
+        return;
+    host_.addToFavorites(view->url().toString(), view->title());
 }
 
 void BrowserWidget::clearAddressList() {

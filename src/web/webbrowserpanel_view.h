@@ -8,8 +8,11 @@
 #include <memory>
 
 class BrowserDownloads;
+class GeneratedPages;
 class QAction;
 class QComboBox;
+class QDropEvent;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QPrinter;
@@ -33,7 +36,7 @@ public:
     QWidget* widget() override { return this; }
     void openInNewTab(const QString& address) override;
     void searchWeb(const QString& text) override;
-    void showHtmlInHelpTab(const QString& html) override;
+    void showHtmlInHelpTab(const QString& html, PageIcon icon) override;
     void activateHelpTab() override;
     void setToolbarTop(bool top) override;
     QStringList tabAddresses() const override;
@@ -58,6 +61,8 @@ public:
     void nextTab();
     void previousTab();
     void clearAddressList();
+    // Hands the active user tab's address and title to the favorites.
+    void addToFavorites();
 
     // The user tab's browser at `index`; null for the Help tab.
     QWebEngineView* userView(int index) const;
@@ -75,6 +80,9 @@ public:
     static QUrl addressUrl(const QString& text);
     static QUrl searchUrl(const QString& text);
     static QString caption(const QString& title);
+    // The two icons of the tab headers besides the sites' own: a page, and the favorites page.
+    static QIcon defaultPageIcon();
+    static QIcon favoritesPageIcon();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,7 +97,11 @@ private:
     void buildToolbar();
     void buildMenus();
     // The keys of the browser with Control held; true when `key` was one of them.
-    bool keyCommand(int key, QWidget* focus);
+    bool keyCommand(const QKeyEvent* key, QWidget* focus);
+    // A drag over one of the pages; true when the page must not see it.
+    bool filterDrop(QObject* watched, QDropEvent* event);
+    // The browser of a tab that `object` belongs to, the Help tab's included; null for any other.
+    QWebEngineView* tabViewOf(QObject* object) const;
     QWebEngineView* createTab();
     void openAddressBoxInNewTab();
     void tabChanged(int index);
@@ -101,6 +113,8 @@ private:
 
     BrowserHost& host_;
     QWebEngineProfile* profile_ = nullptr;
+    QWebEngineProfile* generatedProfile_ = nullptr; // the Help tab's: it alone serves generated pages
+    GeneratedPages* generatedPages_ = nullptr;
     BrowserDownloads* downloads_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QWebEngineView* helpView_ = nullptr; // `WebBrowser1`

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void fileNotReadWholeIsNeverSavedOver();
     void nodeBoxFollowsTheSelection();
     void handOversCarryOnlyWebAddresses();
+    void offeredLinkGoesUnderTheChosenHeader();
 };
 
 // The way a user keeps a new link: click a header, type the address, add it, save, show the panel again.
@@ -110,6 +111,36 @@ void TestFavoritesPanel::clickAddSaveAndReload() {
     QCOMPARE(boxes.asked.last(), "Are you sure you want to delete this link?");
     QCOMPARE(panel.tree()->lines(), saved.mid(2));
     QCOMPARE(count->text(), "Total: 3");
+}
+
+// A page bookmarked in the browser waits in the new-link box: under the first header unless the user
+// picks another before adding it.
+void TestFavoritesPanel::offeredLinkGoesUnderTheChosenHeader() {
+    QTemporaryDir dir;
+    QVERIFY(TextFile::writeLines(dir.filePath("fav.txt"), {"=News=", "http://a.example - A", "=Tools="}));
+    FakeWorkbench bench(dir.path());
+    InternetFavoritesPanel panel(bench);
+    panel.resize(900, 600);
+    panel.show();
+    panel.chosen();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto* view = panel.findChild<QTreeView*>("TreeView1");
+    auto* newLink = panel.findChild<QLineEdit*>("Edit20");
+    auto* add = panel.findChild<QToolButton*>("SpeedButton125");
+
+    panel.offerLink("http://b.example/page", "Page\ttitle\nsplit");
+    QCOMPARE(newLink->text(), "http://b.example/page - Page title split");
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(panel.tree()->lines(), (QStringList{"=News=", "http://a.example - A",
+                                                 "http://b.example/page - Page title split", "=Tools="}));
+    QVERIFY(view->isExpanded(panel.tree()->index(0, 0)));
+
+    panel.offerLink("http://c.example/", QString());
+    QCOMPARE(newLink->text(), "http://c.example/");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rectOf(view, panel.tree()->index(1, 0)).center());
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(panel.tree()->lines().last(), "http://c.example/");
+    QCOMPARE(panel.tree()->lines().at(3), "=Tools=");
 }
 
 void TestFavoritesPanel::fileNotReadWholeIsNeverSavedOver() {

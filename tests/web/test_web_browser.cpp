@@ -1,10 +1,13 @@
 // The web browser against a loopback HTTP server: tabs, addresses, history, find, print, downloads,
 // the saved tab set, the help page and what a web page may not read.
+#include "../support/drag_and_drop.h"
 #include "../support/fake_workbench.h"
 #include "core/mainsettings.h"
 #include "core/settingsstore.h"
+#include "files/model/filelistmodel.h"
 #include "support/loopbackserver.h"
 #include "ui/dialogs.h"
+#include "web/model/favoritesfile.h"
 #include "web/webbrowserpanel.h"
 #include "web/webbrowserpanel_factory.h"
 #include "web/webbrowserpanel_view.h"
@@ -13,18 +16,22 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace {
@@ -55,6 +62,14 @@ QVariant runScript(QWebEnginePage* page, const QString& script) {
     return result;
 }
 
+QImage iconImage(const QIcon& icon) {
+    return icon.pixmap(16).toImage();
+}
+
+QColor iconColor(const QIcon& icon) {
+    return iconImage(icon).pixelColor(8, 8);
+}
+
 QString plainText(QWebEnginePage* page) {
     QString text;
     bool done = false;
@@ -81,6 +96,21 @@ template <typename T> void answerDialog(std::function<void(T*)> answer) {
     timer->start();
 }
 
+// Stands in for the main window around the browser: takes every drop that reaches it.
+class DropCatcher final : public QWidget {
+public:
+    DropCatcher() { setAcceptDrops(true); }
+    QList<QUrl> dropped;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent* event) override {
+        dropped += event->mimeData()->urls();
+        event->acceptProposedAction();
+    }
+};
+
 } // namespace
 
 class TestWebBrowser : public QObject {
@@ -88,11 +118,14 @@ class TestWebBrowser : public QObject {
 
 private:
     struct Browser {
-        explicit Browser(const QString& folder, const MainSettings& settings = MainSettings())
-            : workbench(folder), panel(workbench, nullptr, &factory) {
+        explicit Browser(const QString& folder, const MainSettings& settings = MainSettings(),
+                         QWidget* window = nullptr)
+            : workbench(folder), panel(workbench, window, &factory) {
             panel.applySettings(settings);
             panel.resize(1000, 700);
             panel.show();
+            if (window)
+                window->show();
             view = static_cast<BrowserWidget*>(panel.view());
         }
         QWebEngineView* active() const { return view->activeUserView(); }
@@ -141,12 +174,18 @@ private Q_SLOTS:
         QCOMPARE(tabs->count(), 1);
         QCOMPARE(tabs->tabText(0), QString("Help"));
 
-        // With only the Help tab, Enter opens a new tab instead of navigating the Help tab.
+        // With only the Help tab, Enter opens a new tab instead of navigating the Help tab. Keys go where a
+        // click on the box puts the focus, as a user's keys do.
         QLineEdit* box = b.view->addressBox()->lineEdit();
-        box->setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.panel));
+        b.panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&b.panel));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
         box->clear();
-        QTest::keyClicks(box, server_.url("/a").toString());
-        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(focus, server_.url("/a").toString());
+        QTest::keyClick(focus, Qt::Key_Return);
         QCOMPARE(tabs->count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(1), QString("First page"), kWait);
@@ -154,8 +193,8 @@ private Q_SLOTS:
         // On a user tab Enter navigates it and records the address once, in the list and the file.
         for (int i = 0; i < 2; ++i) {
             box->clear();
-            QTest::keyClicks(box, server_.url("/long").toString());
-            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClicks(focus, server_.url("/long").toString());
+            QTest::keyClick(focus, Qt::Key_Return);
         }
         QCOMPARE(tabs->count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/long")), kWait);
@@ -237,8 +276,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
 
         // The site's icon comes to the tab header.
-        QTRY_VERIFY_WITH_TIMEOUT(!b.view->tabs()->tabIcon(1).isNull(), kWait);
-        QCOMPARE(b.view->tabs()->tabIcon(1).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+        QTRY_COMPARE_WITH_TIMEOUT(iconColor(b.view->tabs()->tabIcon(1)), QColor(Qt::red), kWait);
 
         QSignalSpy found(b.active()->page(), &QWebEnginePage::findTextFinished);
         b.view->findBox()->setText("APPLE");
@@ -251,6 +289,109 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(b.view->tabs()->count(), 3, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/b")), kWait);
         QCOMPARE(b.view->tabs()->currentIndex(), 2);
+    }
+
+    // A user tab shows the page icon until its site's icon comes, and keeps it when the site has none
+    // or is a local file; the Help tab shows the favorites icon with the favorites page only.
+    void tabIconsOfPagesAndOfTheFavoritesPage() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        QTabWidget* tabs = b.view->tabs();
+        QVERIFY(tabs->tabIcon(0).isNull());
+        const QImage pageIcon = iconImage(BrowserWidget::defaultPageIcon());
+        QVERIFY(!pageIcon.isNull());
+
+        b.panel.openInNewTab(server_.url("/a").toString());
+        QCOMPARE(iconImage(tabs->tabIcon(1)), pageIcon);
+        QTRY_COMPARE_WITH_TIMEOUT(iconColor(tabs->tabIcon(1)), QColor(Qt::red), kWait);
+
+        LoopbackServer noIcon;
+        noIcon.add("/p", page("No icon", "<p>plain</p>"));
+        b.panel.openInNewTab(noIcon.url("/p").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(noIcon.requested.contains("/favicon.ico"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(noIcon.url("/p")), kWait);
+        QCOMPARE(iconImage(tabs->tabIcon(2)), pageIcon);
+
+        // The red icon goes when its tab moves to a local page.
+        QFile local(folder.filePath("local.html"));
+        QVERIFY(local.open(QIODevice::WriteOnly));
+        local.write(page("Local", "<p>local</p>"));
+        local.close();
+        tabs->setCurrentIndex(1);
+        b.view->addressBox()->setEditText(local.fileName());
+        b.view->enterAddress();
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(QUrl::fromLocalFile(local.fileName())), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(iconImage(tabs->tabIcon(1)), pageIcon, kWait);
+
+        b.panel.showFavoritesInHelpTab("<html><body>favorites</body></html>");
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(iconImage(tabs->tabIcon(0)), iconImage(BrowserWidget::favoritesPageIcon()));
+        b.panel.showHelpPage();
+        QVERIFY(tabs->tabIcon(0).isNull());
+    }
+
+    // Files dragged from the file list open in tabs of their own, in list order; files dragged from outside
+    // the program go past the page to the main window, and the page does not open them.
+    void filesDroppedOnAPage() {
+        QTemporaryDir folder;
+        QDir(folder.path()).mkdir("files");
+        for (const QString& name : QStringList{"one", "two", "three"}) {
+            QFile f(folder.filePath("files/" + name + ".html"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(page(name.toUtf8()));
+        }
+        DropCatcher window;
+        window.resize(1000, 700);
+        Browser b(folder.path(), MainSettings(), &window);
+        b.panel.openInNewTab(server_.url("/b").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/b")), kWait);
+        QWebEngineView* dropped = b.active();
+        QWidget* target = dropped->childAt(dropped->rect().center());
+        QVERIFY(target);
+
+        FileListModel list;
+        list.setFolder(QFile::encodeName(folder.filePath("files")));
+        list.rereadNow();
+        QCOMPARE(list.names(), (QStringList{"one.html", "three.html", "two.html"}));
+        std::unique_ptr<QMimeData> fromList(list.mimeData({list.index(2), list.index(0)}));
+        dragAndDrop(target, fromList.get());
+        const QString one = QUrl::fromLocalFile(folder.filePath("files/one.html")).toString();
+        const QString two = QUrl::fromLocalFile(folder.filePath("files/two.html")).toString();
+        QTRY_COMPARE_WITH_TIMEOUT(b.view->tabAddresses(),
+                                  (QStringList{server_.url("/b").toString(), one, two}), kWait);
+        QVERIFY(window.dropped.isEmpty());
+
+        QMimeData fromOutside;
+        fromOutside.setUrls({QUrl::fromLocalFile(folder.filePath("files/three.html"))});
+        b.view->tabs()->setCurrentWidget(dropped);
+        dragAndDrop(target, &fromOutside);
+        QCOMPARE(window.dropped, fromOutside.urls());
+        QCOMPARE(b.view->tabs()->count(), 4);
+        QCOMPARE(dropped->url(), server_.url("/b"));
+    }
+
+    // "Add to favorites" hands the active tab's address and title over, by its key or its button.
+    void addToFavoritesByKeyAndButton() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        QSignalSpy offered(&b.panel, &WebBrowserPanel::addToFavoritesRequested);
+        auto* button = b.view->findChild<QToolButton*>("AddToFavoritesButton");
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(offered.isEmpty()); // the Help tab has nothing to keep
+
+        b.panel.openInNewTab(server_.url("/a").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(b.active()->title(), QString("First page"), kWait);
+        b.panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&b.panel));
+        QTest::keyClick(b.view->findBox(), Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(offered.isEmpty()); // Control+D alone is the global Play key
+        QTest::keyClick(b.view->findBox(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE(offered.first(), (QVariantList{server_.url("/a").toString(), QString("First page")}));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(offered.size(), 2);
     }
 
     void webPagesCannotReadFiles() {
@@ -288,6 +429,48 @@ private Q_SLOTS:
         QVERIFY(help.contains("Web browser"));
         QVERIFY(help.contains("Take a screenshot"));
         QCOMPARE(b.view->tabs()->count(), 2);
+    }
+
+    // A favorites page of over 5 MB shows whole in the Help tab, and its links open in new tabs; no user
+    // tab can load a generated page.
+    void largeGeneratedPageAndItsLinks() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        QStringList lines{"=BIG="};
+        lines.append(server_.url("/b").toString() + " - the first");
+        for (int i = 1; i <= 50000; ++i)
+            lines.append(QString("http://127.0.0.1/%1 - link number %1").arg(i));
+        const QString html = FavoritesFile::page(lines);
+        QVERIFY(html.toUtf8().size() > 5 * 1024 * 1024);
+        QWebEnginePage* help = b.view->helpView()->page();
+        QSignalSpy loaded(help, &QWebEnginePage::loadFinished);
+        b.panel.showFavoritesInHelpTab(html);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 4 * kWait); // a page this large takes a while
+        QCOMPARE(loaded.first().at(0).toBool(), true);
+        const QString text = plainText(help).trimmed();
+        QVERIFY(text.startsWith("=BIG="));
+        QVERIFY(text.endsWith("link number 50000"));
+
+        // The user clicks the first link.
+        QVariant rect;
+        help->runJavaScript("const r = document.querySelector('a[target]').getBoundingClientRect(); [r.x + "
+                            "5, r.y + r.height / 2]",
+                            QWebEngineScript::ApplicationWorld, [&rect](const QVariant& v) { rect = v; });
+        QTRY_VERIFY_WITH_TIMEOUT(rect.isValid(), kWait);
+        const QPoint at(rect.toList().value(0).toInt(), rect.toList().value(1).toInt());
+        QWidget* surface = b.view->helpView()->focusProxy();
+        QVERIFY(surface);
+        QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE_WITH_TIMEOUT(b.view->tabs()->count(), 2, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/b")), kWait);
+        QCOMPARE(b.view->tabs()->currentIndex(), 1);
+        QVERIFY(b.view->helpView()->url().scheme() == "trevalon-page");
+
+        // A user tab cannot show a generated page.
+        b.active()->setUrl(b.view->helpView()->url());
+        QTRY_COMPARE_WITH_TIMEOUT(b.active()->url(), b.view->helpView()->url(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.active()->page()->isLoading(), kWait);
+        QVERIFY(!plainText(b.active()->page()).contains("link number"));
     }
 
     void homeAndTabPositionAreWrittenAtOnce() {

@@ -1,5 +1,6 @@
 #include "files/model/filelistmodel.h"
 
+#include "core/dragsource.h"
 #include "files/model/folderreader.h"
 #include "files/model/rawpath.h"
 
@@ -107,7 +108,7 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
 }
 
 QStringList FileListModel::mimeTypes() const {
-    return {QStringLiteral("text/uri-list"), QStringLiteral("application/x-trevalon-drag-source")};
+    return {QStringLiteral("text/uri-list"), DragSource::kFormat};
 }
 
 QMimeData* FileListModel::mimeData(const QModelIndexList& indexes) const {
@@ -120,8 +121,7 @@ QMimeData* FileListModel::mimeData(const QModelIndexList& indexes) const {
         urls.append(RawPath::toUrl(rawPath(row)));
     auto* data = new QMimeData;
     data->setUrls(urls);
-    data->setData(QStringLiteral("application/x-trevalon-drag-source"),
-                  "files:" + QByteArray::number(rows.size()));
+    data->setData(DragSource::kFormat, DragSource::mark("files", rows.size()));
     return data;
 }
 

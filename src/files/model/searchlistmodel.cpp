@@ -1,5 +1,6 @@
 #include "files/model/searchlistmodel.h"
 
+#include "core/dragsource.h"
 #include "files/model/rawpath.h"
 #include "files/model/sizetext.h"
 
@@ -172,7 +173,7 @@ Qt::ItemFlags SearchListModel::flags(const QModelIndex& index) const {
 }
 
 QStringList SearchListModel::mimeTypes() const {
-    return {QStringLiteral("text/uri-list"), QStringLiteral("application/x-trevalon-drag-source")};
+    return {QStringLiteral("text/uri-list"), DragSource::kFormat};
 }
 
 QMimeData* SearchListModel::mimeData(const QModelIndexList& indexes) const {
@@ -190,7 +191,6 @@ QMimeData* SearchListModel::mimeData(const QModelIndexList& indexes) const {
             urls.append(RawPath::toUrl(rawItemPath(row)));
     auto* data = new QMimeData;
     data->setUrls(urls);
-    data->setData(QStringLiteral("application/x-trevalon-drag-source"),
-                  "search:" + QByteArray::number(selected));
+    data->setData(DragSource::kFormat, DragSource::mark("search", selected));
     return data;
 }

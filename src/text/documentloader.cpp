@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTextDocument>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,19 +76,12 @@ DocumentLoader::~DocumentLoader() {
         watcher->waitForFinished();
         delete watcher->result().document;
     }
-    disposer_.quit();
-    disposer_.wait();
 }
 
 void DocumentLoader::dispose(QTextDocument* document) {
     if (!document)
         return;
-    if (!disposer_.isRunning()) {
-        disposer_.setObjectName(QStringLiteral("document disposer"));
-        disposer_.start(QThread::LowestPriority);
-    }
     document->setParent(nullptr);
-    document->moveToThread(&disposer_);
     document->deleteLater();
 }
 
@@ -133,6 +127,9 @@ void DocumentLoader::load(const QString& path, const QFont& font) {
     const quint64 load = ++started_;
     auto* watcher = new QFutureWatcher<Built>(this);
     connect(watcher, &QFutureWatcher<Built>::finished, this, [this, watcher, path, load] {
+        // Its document is handed on here: the destructor, which frees what no one took, must not
+        // find this watcher while it waits to be deleted.
+        watcher->setParent(nullptr);
         watcher->deleteLater();
         const Built built = watcher->result();
         if (load != started_) {

@@ -85,6 +85,13 @@ void SpellHighlighter::followDocument() {
     scheduleVisiblePass();
 }
 
+SpellHighlighter::~SpellHighlighter() {
+    // The base class takes its marks off the document as it goes, which the document reports while
+    // this object is half gone.
+    for (const QMetaObject::Connection& c : std::as_const(documentConnections_))
+        disconnect(c);
+}
+
 bool SpellHighlighter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
         scheduleVisiblePass();

@@ -15,6 +15,7 @@ class SpellHighlighter final : public QSyntaxHighlighter {
     Q_OBJECT
 public:
     explicit SpellHighlighter(QTextEdit* edit);
+    ~SpellHighlighter() override;
 
     // The text box was given another document (a file loaded into a fresh one): check that one instead.
     void followDocument();

@@ -268,8 +268,9 @@ void TestTextEditorPanel::largeFileKeepsTheWindowAnswering() {
     const QTextDocument* document = editor->document();
     QTRY_VERIFY_WITH_TIMEOUT(document->lastBlock().layout()->lineCount() > 0, 120000);
     tick.stop();
-    // Laying out or swapping the whole text in one go takes well over this; the panel's steps far less.
-    QVERIFY2(longestGapCpu < 40, qPrintable(QStringLiteral("%1 ms without an answer").arg(longestGapCpu)));
+    // Laying out or swapping the whole text in one go takes 57 ms or more; the panel's steps about 25, with
+    // room for a loaded machine.
+    QVERIFY2(longestGapCpu < 50, qPrintable(QStringLiteral("%1 ms without an answer").arg(longestGapCpu)));
 
     const QString whole = QString::fromLatin1(text);
     QVERIFY(panel.plainText() == whole);

@@ -1,5 +1,6 @@
 // The player's transport rules with a stand-in engine: what ends advances, what repeats, volume and mute.
 #include "media/mediaplayer.h"
+#include "media/model/albumart.h"
 #include "media/model/playlistmodel.h"
 #include "media_fakes.h"
 #include "ui/dialogs.h"
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 class TestMediaPlayer : public QObject {
     Q_OBJECT
@@ -21,6 +24,7 @@ private Q_SLOTS:
     void playOnceEndsWithAMessage();
     void failedStartShowsTheErrorAndAnnouncesNothing();
     void bitRateAndAnnouncement();
+    void albumArtIsOnlyARegularPicture();
     void previousAndFirst();
     void volumeAndMute();
     void desktopControls();
@@ -158,6 +162,24 @@ void TestMediaPlayer::bitRateAndAnnouncement() {
     player.trayInfo = false;
     player.playFile(file("a.mp3"), -1);
     QCOMPARE(bench.balloons.size(), 2);
+}
+
+// Opening a pipe waits for a writer: a link named like a picture that leads to one froze the player.
+void TestMediaPlayer::albumArtIsOnlyARegularPicture() {
+    QTemporaryDir album;
+    const auto at = [&album](const char* name) { return album.filePath(QString::fromUtf8(name)); };
+    QCOMPARE(::mkfifo(QFile::encodeName(at("pipe")).constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(at("fifo.jpg")).constData(), 0600), 0);
+    QVERIFY(QFile::link(at("pipe"), at("cover.jpg")));
+    QCOMPARE(AlbumArt::findInFolder(album.path()), QString());
+
+    QFile picture(at("back.png"));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.close();
+    QCOMPARE(AlbumArt::findInFolder(album.path()), at("back.png"));
+    // A link to a real picture still counts, and takes its type's place.
+    QVERIFY(QFile::link(at("back.png"), at("front.jpg")));
+    QCOMPARE(AlbumArt::findInFolder(album.path()), at("front.jpg"));
 }
 
 void TestMediaPlayer::previousAndFirst() {

@@ -18,6 +18,9 @@ QString findInFolder(const QString& folder) {
         const QString name = it.fileName();
         for (size_t t = 0; t < kTypes.size(); ++t)
             if (first[t].isEmpty() && name.endsWith(kTypes[t], Qt::CaseInsensitive)) {
+                // A link that leads to a pipe or a device passes the filter, and opening it would block.
+                if (!it.fileInfo().isFile())
+                    break;
                 first[t] = it.filePath();
                 if (t == 0)
                     return first[0];

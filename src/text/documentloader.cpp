@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTextDocument>
 #include <QThread>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,7 +83,8 @@ void DocumentLoader::dispose(QTextDocument* document) {
     if (!document)
         return;
     document->setParent(nullptr);
-    document->deleteLater();
+    // Not in the same turn as the swap that let it go: the window first paints the new document.
+    QTimer::singleShot(kDisposeDelayMs, document, &QObject::deleteLater);
 }
 
 DocumentLoader::Built DocumentLoader::build(const QString& path, const QFont& font, quint64 load) {

@@ -21,9 +21,10 @@ public:
     void load(const QString& path, const QFont& font);
     bool isLoading() const { return started_ != finished_; }
 
-    // Deletes a document once the event loop turns again. Not on a thread of its own: a document that
-    // has been laid out holds the UI thread's fonts, and freeing them elsewhere corrupts the heap.
-    // A laid-out 20 MB text takes about 60 ms.
+    // Deletes a document a moment later, on the UI thread. Not on a thread of its own: freeing a
+    // document that has been laid out anywhere but the UI thread corrupted the heap. A laid-out 20 MB
+    // text takes about 65 ms to free.
+    static constexpr int kDisposeDelayMs = 200;
     static void dispose(QTextDocument* document);
 
 Q_SIGNALS:

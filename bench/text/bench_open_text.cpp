@@ -179,6 +179,8 @@ int main(int argc, char** argv) {
     double whole = 0;
     double laidOut = 0;
     TimedApplication::Step longestStep;
+    qint64 firstOpenStallMs = 0;
+    double firstOpenStallCpuMs = 0;
     for (int run = 0; run < 3; ++run) {
         QEventLoop loading;
         bool ok = false;
@@ -217,6 +219,13 @@ int main(int argc, char** argv) {
         if (app.longest.cpuMs > longestStep.cpuMs)
             longestStep = app.longest;
         app.longest = {};
+        // The first run opens over a short text; the others replace the laid-out 20 MB one, which is freed.
+        if (run == 0) {
+            firstOpenStallMs = longestStallMs;
+            firstOpenStallCpuMs = longestStallCpuMs;
+            longestStallMs = 0;
+            longestStallCpuMs = 0;
+        }
     }
     if (panel.plainText().size() != decoded.size())
         return 3;
@@ -228,10 +237,12 @@ int main(int argc, char** argv) {
     std::printf(
         "longest single step of the UI thread: %.0f ms of its own time (%.0f ms wall), ratio %.2f: %s\n",
         longestStep.cpuMs, longestStep.wallMs, longestStep.cpuMs / baseline, qPrintable(longestStep.what));
-    std::printf("longest freeze of the window while loading and laying out: %lld ms, of which %.0f ms the UI "
-                "thread's own work (target < 100 ms); idle: %lld ms\n",
-                static_cast<long long>(longestStallMs), longestStallCpuMs,
-                static_cast<long long>(idleStallMs));
+    std::printf(
+        "longest freeze of the window while loading and laying out: %lld ms, of which %.0f ms the UI "
+        "thread's own work (target < 100 ms); opening it again over itself: %lld ms, of which %.0f ms; "
+        "idle: %lld ms\n",
+        static_cast<long long>(firstOpenStallMs), firstOpenStallCpuMs, static_cast<long long>(longestStallMs),
+        longestStallCpuMs, static_cast<long long>(idleStallMs));
     std::printf("load average %s before, %s after\n", qPrintable(loadBefore), qPrintable(loadAverage()));
     return 0;
 }

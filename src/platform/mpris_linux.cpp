@@ -175,9 +175,16 @@ Q_SIGNALS:
 
 private:
     PlayerControl* control() const { return mpris_->control_.data(); }
+    // After the reply: an operation may open a message box ("End of playback."), and the caller must
+    // not wait on the user.
     void run(void (PlayerControl::*operation)()) {
-        if (control())
-            (control()->*operation)();
+        QMetaObject::invokeMethod(
+            this,
+            [this, operation] {
+                if (control())
+                    (control()->*operation)();
+            },
+            Qt::QueuedConnection);
     }
 
     Mpris* mpris_;

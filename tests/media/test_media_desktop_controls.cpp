@@ -73,6 +73,27 @@ void TestMediaDesktopControls::playerctlDrivesThePlayer() {
     QTRY_COMPARE_WITH_TIMEOUT(panel.player().currentFile(), b, 5000);
     QVERIFY(panel.playlist().isChecked(0));
     QTRY_COMPARE_WITH_TIMEOUT(playerctl({"metadata", "xesam:title"}), QString("Tone 660"), 5000);
+
+    // At the end under "Play once", Next answers its caller before "End of playback." waits for the user.
+    panel.player().setOptions(PlayOrder::Mode::PlayOnce, false, false);
+    QProcess next;
+    bool boxShown = false;
+    bool callerAnswered = false;
+    Dialogs::setResponder([&](const Dialogs::Request& r) {
+        if (r.text == QStringLiteral("End of playback.")) {
+            boxShown = true;
+            // A real box keeps the event loop running until the user closes it.
+            QElapsedTimer open;
+            open.start();
+            while (next.state() != QProcess::NotRunning && open.elapsed() < 10000)
+                QTest::qWait(20);
+            callerAnswered = next.state() == QProcess::NotRunning;
+        }
+        return Dialogs::Answer{true, {}};
+    });
+    next.start(QStandardPaths::findExecutable("playerctl"), {"-p", "trevalon", "next"});
+    QTRY_VERIFY_WITH_TIMEOUT(boxShown, 15000);
+    QVERIFY(callerAnswered);
     QVERIFY(!panel.isBuilt());
     engine.shutDown();
 }

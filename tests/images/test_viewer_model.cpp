@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestViewerModel : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void randomGivesUpAfterThreeMisses();
     void badInput_data();
     void badInput();
+    void missingFileAndPipeSayWhich();
     void exifOrientationIsApplied();
     void largeJpegDecodesAtShownSize();
     void saveRoundTrips();
@@ -182,6 +185,15 @@ void TestViewerModel::badInput_data() {
                                    << true;
     QTest::newRow("random bytes") << QByteArray(5000, '\x5a') << "noise.bmp" << false;
     QTest::newRow("truncated JPEG header") << jpeg.left(40) << "cut.jpg" << false;
+}
+
+void TestViewerModel::missingFileAndPipeSayWhich() {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QCOMPARE(PictureLoader::load(pipe, QSize(800, 600)).error, QStringLiteral("not a regular file"));
+    QCOMPARE(PictureLoader::load(dir.filePath(QStringLiteral("gone.png")), QSize(800, 600)).error,
+             QStringLiteral("the file does not exist"));
 }
 
 void TestViewerModel::badInput() {

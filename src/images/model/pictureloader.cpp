@@ -27,8 +27,12 @@ QString tooLarge(QSize size) {
 Probe probe(const QString& path) {
     Probe p;
     const QFileInfo info(path);
-    if (!info.isFile()) {
+    if (!info.exists()) {
         p.error = QStringLiteral("the file does not exist");
+        return p;
+    }
+    if (!info.isFile()) {
+        p.error = QStringLiteral("not a regular file");
         return p;
     }
     if (info.size() == 0) {

@@ -221,6 +221,49 @@ private:
 
 } // namespace
 
+int numberFormat(QTextListFormat::Style style) {
+    switch (style) {
+    case QTextListFormat::ListDecimal:
+        return 0;
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    default:
+        return 23;
+    }
+}
+
+QString bulletText(QTextListFormat::Style style) {
+    switch (style) {
+    case QTextListFormat::ListCircle:
+        return QStringLiteral("\u25E6");
+    case QTextListFormat::ListSquare:
+        return QStringLiteral("\u25AA");
+    default:
+        return QStringLiteral("\u2022");
+    }
+}
+
+const char* oldNumberingStyle(QTextListFormat::Style style) {
+    switch (style) {
+    case QTextListFormat::ListUpperRoman:
+        return "\\pnucrm";
+    case QTextListFormat::ListLowerRoman:
+        return "\\pnlcrm";
+    case QTextListFormat::ListUpperAlpha:
+        return "\\pnucltr";
+    case QTextListFormat::ListLowerAlpha:
+        return "\\pnlcltr";
+    default:
+        return "\\pndec";
+    }
+}
+
 void fill(QTextDocument& document, const Content& content) {
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);

@@ -100,6 +100,12 @@ struct Content {
     QHash<int, int> listOverrides;      // `\ls` -> `\listid`
 };
 
+// What a writer puts down for a list style: the list table's `\levelnfc` number format (23 for
+// bullets), the bullet character, and the older numbering's word.
+int numberFormat(QTextListFormat::Style style);
+QString bulletText(QTextListFormat::Style style);
+const char* oldNumberingStyle(QTextListFormat::Style style);
+
 // Replaces the document's content by what was read.
 void fill(QTextDocument& document, const Content& content);
 

@@ -80,50 +80,6 @@ void appendEscaped(QByteArray& out, QStringView text) {
     }
 }
 
-int numberFormat(QTextListFormat::Style style) {
-    switch (style) {
-    case QTextListFormat::ListDecimal:
-        return 0;
-    case QTextListFormat::ListUpperRoman:
-        return 1;
-    case QTextListFormat::ListLowerRoman:
-        return 2;
-    case QTextListFormat::ListUpperAlpha:
-        return 3;
-    case QTextListFormat::ListLowerAlpha:
-        return 4;
-    default:
-        return 23;
-    }
-}
-
-QString bulletText(QTextListFormat::Style style) {
-    switch (style) {
-    case QTextListFormat::ListCircle:
-        return QStringLiteral("\u25E6");
-    case QTextListFormat::ListSquare:
-        return QStringLiteral("\u25AA");
-    default:
-        return QStringLiteral("\u2022");
-    }
-}
-
-// The older numbering's word for a numbered style.
-const char* oldNumberingStyle(QTextListFormat::Style style) {
-    switch (style) {
-    case QTextListFormat::ListUpperRoman:
-        return "\\pnucrm";
-    case QTextListFormat::ListLowerRoman:
-        return "\\pnlcrm";
-    case QTextListFormat::ListUpperAlpha:
-        return "\\pnucltr";
-    case QTextListFormat::ListLowerAlpha:
-        return "\\pnlcltr";
-    default:
-        return "\\pndec";
-    }
-}
-
 // Qt puts "." after the number when the list names no suffix.
 QString numberSuffix(const QTextListFormat& format) {
     return format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral(".");

@@ -13,9 +13,7 @@
 #include <QMetaEnum>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextEdit>
-#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 
@@ -205,10 +203,10 @@ int main(int argc, char** argv) {
         if (!ok)
             return 2;
         const double wholeMs = double(clock.nsecsElapsed()) / 1e6;
-        // The rest of the layout runs in small steps after the whole text is in; keep watching the window.
-        const QTextBlock last = editor->document()->lastBlock();
-        while (last.layout()->lineCount() == 0 && clock.elapsed() < 120'000)
-            app.processEvents(QEventLoop::AllEvents, 50);
+        // A reader going to the end of the text and the window painting it there.
+        app.processEvents(QEventLoop::AllEvents, 50);
+        editor->moveCursor(QTextCursor::End);
+        editor->viewport()->repaint();
         const double laidOutMs = double(clock.nsecsElapsed()) / 1e6;
         watchFor(1000);
         firstScreen = run == 0 ? shownMs : qMin(firstScreen, shownMs);
@@ -230,10 +228,10 @@ int main(int argc, char** argv) {
     if (panel.plainText().size() != decoded.size())
         return 3;
 
-    std::printf(
-        "open 20 MB text: first screen %.0f ms (target < 300 ms), whole text %.0f ms, laid out to its end "
-        "%.0f ms; read and decode alone %.0f ms; ratios %.2f / %.2f / %.2f\n",
-        firstScreen, whole, laidOut, baseline, firstScreen / baseline, whole / baseline, laidOut / baseline);
+    std::printf("open 20 MB text: first screen %.0f ms (target < 300 ms), whole text %.0f ms, its end shown "
+                "%.0f ms; read and decode alone %.0f ms; ratios %.2f / %.2f / %.2f\n",
+                firstScreen, whole, laidOut, baseline, firstScreen / baseline, whole / baseline,
+                laidOut / baseline);
     std::printf(
         "longest single step of the UI thread: %.0f ms of its own time (%.0f ms wall), ratio %.2f: %s\n",
         longestStep.cpuMs, longestStep.wallMs, longestStep.cpuMs / baseline, qPrintable(longestStep.what));

@@ -1,6 +1,7 @@
 #include "text/documentloader.h"
 
 #include "core/textfile.h"
+#include "text/lazytextlayout.h"
 #include "text/model/editorfile.h"
 #include "text/model/rtfreader.h"
 
@@ -18,8 +19,12 @@
 
 namespace {
 
-QTextDocument* makeDocument(const QString& text, const QFont& font) {
+// `expectedChars`: how long the document will be, when the text comes later.
+QTextDocument* makeDocument(QString text, const QFont& font, qsizetype expectedChars = 0) {
     auto* document = new QTextDocument;
+    // Laying out all of a long text would cost seconds of processor time and hundreds of megabytes.
+    if (qMax(text.size(), expectedChars) > DocumentLoader::kLazyLayoutChars)
+        document->setDocumentLayout(new LazyTextLayout(document));
     document->setDefaultFont(font);
     document->setUndoRedoEnabled(false);
     document->setPlainText(text);

@@ -14,6 +14,8 @@ public:
     // Larger files first show this much of their beginning, so the first screen does not wait for the
     // whole file.
     static constexpr qint64 kPreviewBytes = 256 * 1024;
+    // A plain text longer than this is laid out only where it is looked at (LazyTextLayout).
+    static constexpr qsizetype kLazyLayoutChars = 1 << 20;
 
     explicit DocumentLoader(QObject* parent = nullptr);
     ~DocumentLoader() override;

@@ -1,5 +1,6 @@
 #include "../support/fake_workbench.h"
 #include "text/documentloader.h"
+#include "text/lazytextlayout.h"
 #include "text/texteditorpanel.h"
 #include "ui/dialogs.h"
 #include "ui/savefiledialog.h"
@@ -266,11 +267,32 @@ void TestTextEditorPanel::largeFileKeepsTheWindowAnswering() {
     lastTickCpu = threadCpuMs();
     QVERIFY(load(panel, path, true));
     const QTextDocument* document = editor->document();
-    QTRY_VERIFY_WITH_TIMEOUT(document->lastBlock().layout()->lineCount() > 0, 120000);
+    QTest::qWait(300);
+    // To the end and back, and a narrower window there: each lays out what shows, not the text before it.
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::qWait(50);
+    panel.resize(800, 600);
+    QTest::qWait(50);
+    QVERIFY(editor->cursorRect().intersects(editor->viewport()->rect()));
+    // The end's lines are painted where the caret is.
+    const QImage shown = editor->viewport()->grab().toImage();
+    int inked = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            inked += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    QVERIFY2(inked > 500, qPrintable(QString::number(inked)));
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::qWait(50);
     tick.stop();
     // Laying out or swapping the whole text in one go takes 57 ms or more; the panel's steps about 25, with
     // room for a loaded machine.
     QVERIFY2(longestGapCpu < 50, qPrintable(QStringLiteral("%1 ms without an answer").arg(longestGapCpu)));
+    int laidOut = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        laidOut += LazyTextLayout::isLaidOut(block) ? 1 : 0;
+    QVERIFY2(laidOut > 0 && laidOut < 1000, qPrintable(QString::number(laidOut)));
 
     const QString whole = QString::fromLatin1(text);
     QVERIFY(panel.plainText() == whole);

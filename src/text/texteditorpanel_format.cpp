@@ -149,8 +149,22 @@ void TextEditorPanel::replaceText() {
 }
 
 void TextEditorPanel::replaceAll() {
-    editor_->setPlainText(
-        TextSearch::replaceAll(plainText(), findBox_->text(), replaceBox_->text(), matchCase_->isChecked()));
+    const QString replaced =
+        TextSearch::replaceAll(plainText(), findBox_->text(), replaceBox_->text(), matchCase_->isChecked());
+    // The whole text becomes plain, as one step that Undo takes back with every format.
+    QTextCursor cursor(editor_->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    if (QTextList* list = cursor.currentList())
+        list->remove(cursor.block());
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    cursor.setCharFormat(QTextCharFormat());
+    cursor.insertText(replaced);
+    cursor.endEditBlock();
+    cursor.movePosition(QTextCursor::Start);
+    editor_->setTextCursor(cursor);
 }
 
 void TextEditorPanel::print() {

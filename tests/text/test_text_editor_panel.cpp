@@ -417,6 +417,13 @@ void TestTextEditorPanel::findReplaceAndReplaceAll() {
     QTextCursor after(editor->document());
     after.setPosition(12);
     QCOMPARE(after.charFormat().fontWeight(), int(QFont::Normal));
+    // One Ctrl+Z brings back the text and its formats; it was one step.
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(panel.plainText(), QStringLiteral("Cat bold cats"));
+    after.setPosition(6);
+    QCOMPARE(after.charFormat().fontWeight(), int(QFont::Bold));
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(panel.plainText(), QStringLiteral("This text bold This texts"));
 }
 
 void TestTextEditorPanel::htmlButtonsWrapOrInsert() {

@@ -121,7 +121,8 @@ std::optional<quint32> decode(const QString& text) {
 QList<std::pair<QString, quint32>> boxColors() {
     QList<std::pair<QString, quint32>> colors;
     for (const Named& n : kNames) {
-        if (n.value <= 0xFFFFFFu || (n.value & 0xFF000000u) == kSystem)
+        // Not the system colours: they name parts of another desktop's windows ("clBtnFace").
+        if (n.value <= 0xFFFFFFu)
             colors.append({QString::fromUtf16(n.name), n.value});
     }
     return colors;

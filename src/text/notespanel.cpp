@@ -99,9 +99,14 @@ void NotesPanel::build() {
     autosaveTimer_->setInterval(kAutosaveDelayMs);
     connect(autosaveTimer_, &QTimer::timeout, this, &NotesPanel::autosave);
     savedText_ = editor_->toPlainText();
+    bookmarkTimer_ = new QTimer(this);
+    bookmarkTimer_->setSingleShot(true);
+    bookmarkTimer_->setInterval(kBookmarkDelayMs);
+    connect(bookmarkTimer_, &QTimer::timeout, this, &NotesPanel::fillBookmarks);
     connect(editor_->document(), &QTextDocument::contentsChanged, this, [this] {
         if (!showingFile_)
             autosaveTimer_->start();
+        bookmarkTimer_->start();
     });
 
     auto* bar = new QWidget(this);
@@ -232,10 +237,19 @@ void NotesPanel::showText(const QString& text) {
     rebuildBookmarks();
 }
 
-void NotesPanel::rebuildBookmarks() {
-    bookmarks_->clear();
+void NotesPanel::fillBookmarks() {
+    bookmarkTimer_->stop();
     const QStringList lines = NotesSearch::bookmarkLines(editor_->toPlainText());
+    if (lines == bookmarkLines_)
+        return;
+    bookmarkLines_ = lines;
+    bookmarks_->clear();
     bookmarks_->addItems(lines);
+}
+
+void NotesPanel::rebuildBookmarks() {
+    fillBookmarks();
+    const QStringList& lines = bookmarkLines_;
     QTextCursor cursor = editor_->textCursor();
     cursor.setPosition(0);
     editor_->setTextCursor(cursor);

@@ -3,6 +3,7 @@
 #include "ui/panel.h"
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QLineEdit;
@@ -42,6 +43,7 @@ public:
 
     // How long after the last change the notes are written by themselves.
     static constexpr int kAutosaveDelayMs = 2000;
+    static constexpr int kBookmarkDelayMs = 300;
 
 Q_SIGNALS:
     // "Go to URL (with this program)" and "Find on Internet": hand-overs to the web browser.
@@ -59,6 +61,8 @@ private:
     // Replaces the document with the notes file's text and rebuilds the bookmarks.
     void showText(const QString& text);
     void rebuildBookmarks();
+    // The bookmark list as the text now stands; the caret stays where it is.
+    void fillBookmarks();
     void openSelectionWithDesktop();
     void handOverSelection(void (NotesPanel::*signal)(const QString&));
     // Writes the document now when it differs from the file; quiet unless the write fails.
@@ -73,6 +77,9 @@ private:
     QAction* openHere_ = nullptr;
     QAction* searchHere_ = nullptr;
     QTimer* autosaveTimer_ = nullptr;
+    // Typing refreshes the bookmark list once it pauses.
+    QTimer* bookmarkTimer_ = nullptr;
+    QStringList bookmarkLines_;
     // The text as it is in `Notes.txt` (after the last load or save): autosave writes only a change.
     QString savedText_;
     // Why the last load failed (not for a missing file): automatic saves then leave the file alone.

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QHideEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -162,9 +163,16 @@ void TextEditorPanel::showCaret() {
     const QTextCursor cursor = editor_->textCursor();
     lineBar_->setMaximum(editor_->document()->blockCount());
     lineBar_->setValue(cursor.blockNumber());
-    workbench().setStatusLine(
-        statusPrefix_ +
-        QStringLiteral(" Caret at: %1,%2").arg(cursor.blockNumber()).arg(cursor.positionInBlock()));
+    caretStatus_ = statusPrefix_ +
+                   QStringLiteral(" Caret at: %1,%2").arg(cursor.blockNumber()).arg(cursor.positionInBlock());
+    workbench().setStatusLine(caretStatus_);
+}
+
+void TextEditorPanel::hideEvent(QHideEvent* event) {
+    // The caret's place is news only while the editor shows: the panel chosen next starts without it.
+    if (!event->spontaneous() && !caretStatus_.isEmpty() && workbench().statusLine() == caretStatus_)
+        workbench().setStatusLine(statusPrefix_);
+    Panel::hideEvent(event);
 }
 
 void TextEditorPanel::scrubTo(int x) {

@@ -59,6 +59,7 @@ protected:
     void build() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildFormatBlock(QWidget* block);
@@ -115,6 +116,8 @@ private:
 
     QString currentFile_;
     QString statusPrefix_;
+    // The status line as the caret indicator last set it.
+    QString caretStatus_;
     QColor textColor_ = Qt::black;
     QColor backColor_ = Qt::white;
     QColor lastDialogColor_ = Qt::black;

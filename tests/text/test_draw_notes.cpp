@@ -217,6 +217,9 @@ void TestDrawNotes::penSettingsRoundTripAndBadSizesAreRefused() {
     auto* colors = pad.panel.findChild<QComboBox*>("ColorBox2");
     QCOMPARE(colors->currentText(), QStringLiteral("$00123456"));
     QCOMPARE(colors->count(), ColorValue::boxColors().size() + 1); // handed over again: no entry twice
+    QVERIFY(colors->findText("MoneyGreen") >= 0);
+    for (const char* system : {"BtnFace", "ActiveCaption", "WindowText", "MenuBar"})
+        QCOMPARE(colors->findText(QLatin1String(system)), -1);
 
     pad.typePenSize("abc");
     QCOMPARE(pad.boxes.size(), 1);

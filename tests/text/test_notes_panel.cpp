@@ -269,6 +269,13 @@ void TestNotesPanel::bookmarksListMarkedLinesAndJump() {
     QTextCursor cursor = f.panel.editor()->textCursor();
     QCOMPARE(cursor.selectedText(), QStringLiteral("word /=name"));
     QCOMPARE(cursor.selectionStart(), 6);
+
+    // Typing a bookmark lists it once the typing pauses, without showing the panel again; the caret
+    // stays where the user types.
+    f.type("\nshop /=list");
+    QTRY_COMPARE(box->count(), 3);
+    QCOMPARE(box->itemText(2), QStringLiteral("shop /=list"));
+    QCOMPARE(f.panel.editor()->textCursor().position(), f.panel.editor()->document()->characterCount() - 1);
 }
 
 void TestNotesPanel::findBoxFindsOnwardWithoutWrapping() {

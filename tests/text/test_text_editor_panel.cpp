@@ -128,6 +128,10 @@ void TestTextEditorPanel::typeSelectBoldAndSave() {
     QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
     // The caret position goes into the status line after the (empty) prefix.
     QCOMPARE(bench.status, QStringLiteral(" Caret at: 1,6"));
+    // Another panel chosen hides this one: the caret's place leaves the status line.
+    panel.hide();
+    QCOMPARE(bench.status, QString());
+    panel.show();
 
     const QString name = dir_.filePath(QStringLiteral("typed"));
     QString offered = QStringLiteral("none");

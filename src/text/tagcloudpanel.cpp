@@ -121,12 +121,15 @@ void TagCloudPanel::paint(int threshold) {
     QTextCursor cursor(cloudBox_->document());
     cursor.beginEditBlock();
     QRandomGenerator* random = QRandomGenerator::global();
+    const QWidget* box = cloudBox_->viewport();
+    const QColor background = box->palette().color(box->backgroundRole());
     for (const TagCloudEntry& entry : std::as_const(cloud_)) {
         if (entry.incoming <= threshold)
             continue;
         QTextCharFormat format;
         format.setFontPointSize(entry.fontSize);
-        format.setForeground(QColor(random->bounded(255), random->bounded(255), random->bounded(255)));
+        format.setForeground(TagCloud::readableOn(
+            QColor(random->bounded(256), random->bounded(256), random->bounded(256)), background));
         cursor.insertText(TagCloud::paintedText(entry), format);
     }
     cursor.endEditBlock();

@@ -1,6 +1,7 @@
 #include "text/model/tagcloud.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void tooShortTextGivesNothing();
     void defaultExclusionsHaveThirtyTwoTokens();
     void longTextCountsLikeShortOnes();
+    void contrastMatchesKnownPairs();
+    void coloursStandOutFromAnyBox();
 };
 
 void TestTagCloudModel::counts_data() {
@@ -103,6 +106,31 @@ void TestTagCloudModel::longTextCountsLikeShortOnes() {
     for (qsizetype i = 0; i < order.size(); ++i) {
         QCOMPARE(cloud->at(i).tag, order[i]);
         QCOMPARE(cloud->at(i).incoming, expected[order[i]]);
+    }
+}
+
+void TestTagCloudModel::contrastMatchesKnownPairs() {
+    QCOMPARE(TagCloud::contrast(Qt::black, Qt::white), 21.0);
+    QCOMPARE(TagCloud::contrast(Qt::white, Qt::white), 1.0);
+    // The lightest greys that pass and fail on white.
+    QVERIFY(TagCloud::contrast(QColor(0x76, 0x76, 0x76), Qt::white) >= 4.5);
+    QVERIFY(TagCloud::contrast(QColor(0x77, 0x77, 0x77), Qt::white) < 4.5);
+}
+
+void TestTagCloudModel::coloursStandOutFromAnyBox() {
+    QRandomGenerator random(3);
+    for (const QColor& box : {QColor(Qt::black), QColor(20, 24, 20), QColor(118, 118, 118), QColor(Qt::white),
+                              QColor(Qt::blue), QColor(Qt::yellow)}) {
+        for (int i = 0; i < 500; ++i) {
+            const QColor wanted(random.bounded(256), random.bounded(256), random.bounded(256));
+            const QColor shown = TagCloud::readableOn(wanted, box);
+            // As painted: eight bits a channel.
+            const QColor painted(shown.red(), shown.green(), shown.blue());
+            QVERIFY2(TagCloud::contrast(painted, box) >= TagCloud::kMinContrast,
+                     qPrintable(wanted.name() + " on " + box.name() + " gave " + painted.name()));
+            if (TagCloud::contrast(wanted, box) >= 5)
+                QCOMPARE(shown, wanted);
+        }
     }
 }
 

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void cloudButtonPaintsWordsAboveTheThreshold();
     void handOverShowsThePanelAndBuilds();
     void badThresholdIsReported();
+    void wordsStandOutFromADarkBox();
 };
 
 void TestTagCloudPanel::cloudButtonPaintsWordsAboveTheThreshold() {
@@ -70,6 +71,33 @@ void TestTagCloudPanel::badThresholdIsReported() {
     Dialogs::setResponder({});
     QCOMPARE(errors, QStringList{"'two' is not a valid integer value"});
     QVERIFY(panel.cloudBox()->toPlainText().isEmpty());
+}
+
+void TestTagCloudPanel::wordsStandOutFromADarkBox() {
+    FakeWorkbench bench;
+    TagCloudPanel panel(bench);
+    panel.ensureBuilt();
+    QPalette dark = panel.cloudBox()->palette();
+    dark.setColor(QPalette::Base, QColor(20, 24, 20));
+    panel.cloudBox()->setPalette(dark);
+    panel.show();
+    QStringList words;
+    for (int i = 0; i < 200; ++i) {
+        const QString word =
+            QStringLiteral("word") + QChar(char16_t(u'a' + i % 26)) + QChar(char16_t(u'a' + i / 26));
+        words << word << word << word;
+    }
+    panel.sourceBox()->setPlainText(words.join(u' '));
+    QTest::mouseClick(panel.findChild<QPushButton*>("SpeedButton30"), Qt::LeftButton);
+    int painted = 0;
+    for (QTextBlock::iterator it = panel.cloudBox()->document()->begin().begin(); !it.atEnd(); ++it) {
+        const QColor color = it.fragment().charFormat().foreground().color();
+        const QColor asShown(color.red(), color.green(), color.blue());
+        QVERIFY2(TagCloud::contrast(asShown, QColor(20, 24, 20)) >= TagCloud::kMinContrast,
+                 qPrintable(asShown.name()));
+        ++painted;
+    }
+    QVERIFY(painted >= 100);
 }
 
 QTEST_MAIN(TestTagCloudPanel)

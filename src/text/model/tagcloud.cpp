@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -203,6 +204,52 @@ std::optional<QList<TagCloudEntry>> build(QStringView text, const QString& exclu
 
 QString paintedText(const TagCloudEntry& entry) {
     return entry.tag + QStringLiteral(" (") + QString::number(entry.incoming) + QStringLiteral("), ");
+}
+
+namespace {
+
+double relativeLuminance(const QColor& color) {
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+QColor mixed(const QColor& from, const QColor& to, double share) {
+    const QColor a = from.toRgb();
+    const QColor b = to.toRgb();
+    const auto channel = [share](float x, float y) { return x + (y - x) * float(share); };
+    return QColor::fromRgbF(channel(a.redF(), b.redF()), channel(a.greenF(), b.greenF()),
+                            channel(a.blueF(), b.blueF()));
+}
+
+} // namespace
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& wanted, const QColor& background) {
+    // A tiny margin keeps the 8-bit rounding of the result above the line.
+    constexpr double kAim = kMinContrast + 0.05;
+    if (contrast(wanted, background) >= kAim)
+        return wanted.toRgb();
+    // Every background reaches at least 4.58 against white or black.
+    const QColor end = contrast(Qt::white, background) >= contrast(Qt::black, background) ? QColor(Qt::white)
+                                                                                          : QColor(Qt::black);
+    double low = 0;
+    double high = 1;
+    for (int step = 0; step < 20; ++step) {
+        const double middle = (low + high) / 2;
+        if (contrast(mixed(wanted, end, middle), background) >= kAim)
+            high = middle;
+        else
+            low = middle;
+    }
+    return mixed(wanted, end, high);
 }
 
 } // namespace TagCloud

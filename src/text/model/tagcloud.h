@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -34,5 +35,12 @@ std::optional<QList<TagCloudEntry>> build(QStringView text, const QString& exclu
 
 // The text painted for one entry: "word (count), ".
 QString paintedText(const TagCloudEntry& entry);
+
+// The contrast ratio of two colours as the web's accessibility guidelines measure it: 1 to 21.
+double contrast(const QColor& a, const QColor& b);
+inline constexpr double kMinContrast = 4.5;
+// `wanted` when it stands out from `background` by kMinContrast; otherwise the nearest colour towards
+// white or black (whichever the background leaves room for) that does.
+QColor readableOn(const QColor& wanted, const QColor& background);
 
 } // namespace TagCloud

@@ -3,7 +3,6 @@
 #include "core/colorvalue.h"
 #include "core/mainsettings.h"
 #include "core/statustext.h"
-#include "core/textfile.h"
 #include "text/documentloader.h"
 #include "text/layoutpacer.h"
 #include "text/model/editorfile.h"
@@ -221,7 +220,7 @@ QString TextEditorPanel::askSaveName() {
 
 bool TextEditorPanel::writeFile(const QString& path, const QByteArray& bytes) {
     QString error;
-    if (TextFile::writeBytes(path, bytes, &error))
+    if (EditorFile::write(path, bytes, &error))
         return true;
     Dialogs::error(this, QStringLiteral("Could not save \"%1\": %2.\nThe text stays in the editor.")
                              .arg(QDir::toNativeSeparators(path), error));

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
@@ -25,6 +27,8 @@
 #include <QToolButton>
 
 #include <ctime>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,6 +79,7 @@ private Q_SLOTS:
     void largeFileShowsItsBeginningFirst();
     void largeFileKeepsTheWindowAnswering();
     void failedSaveKeepsDocumentAndSaysWhy();
+    void savesALinkedDocumentToItsTarget();
     void htmlSaveWritesTheSourceExactly();
     void rtfSaveAndOpenKeepFormats();
     void findReplaceAndReplaceAll();
@@ -328,6 +333,48 @@ void TestTextEditorPanel::failedSaveKeepsDocumentAndSaysWhy() {
              qPrintable(messages_.first()));
     QCOMPARE(panel.plainText(), QStringLiteral("precious"));
     QVERIFY(!QFile::exists(target));
+}
+
+void TestTextEditorPanel::savesALinkedDocumentToItsTarget() {
+    // The user's document is a link in one folder to a file in another, as a synced folder or a
+    // dotfile manager makes them.
+    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("desk")) &&
+            QDir(dir_.path()).mkpath(QStringLiteral("store")));
+    const QString target = dir_.filePath(QStringLiteral("store/real.txt"));
+    const QString link = dir_.filePath(QStringLiteral("desk/todo.txt"));
+    writeFile(target, "old");
+    QVERIFY(QFile::link(QStringLiteral("../store/real.txt"), link));
+    const QString fifo = dir_.filePath(QStringLiteral("store/pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString fifoLink = dir_.filePath(QStringLiteral("desk/pipe.txt"));
+    QVERIFY(QFile::link(fifo, fifoLink));
+
+    FakeWorkbench bench;
+    TextEditorPanel panel(bench);
+    panel.resize(1000, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(load(panel, link, true));
+    QTextEdit* editor = panel.editor();
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(200, 5));
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral(" new"));
+    QString saveName = link;
+    SaveFileDialog::setHook([&](const QString&, const QString&) { return saveName; });
+    QTest::mouseClick(button(panel, "SpeedButton1"), Qt::LeftButton);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(u'\n')));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(readAll(target), QByteArray("\xFF\xFEo\0l\0d\0 \0n\0e\0w\0\r\0\n\0", 20));
+    QCOMPARE(QDir(dir_.filePath(QStringLiteral("desk"))).entryList(QDir::Files | QDir::System).size(), 2);
+
+    // A link to a pipe is refused by name and left alone.
+    saveName = fifoLink;
+    QTest::mouseClick(button(panel, "SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(messages_.first().contains(QStringLiteral("not a regular file")));
+    QVERIFY(QFileInfo(fifoLink).isSymLink());
+    QVERIFY(!QFileInfo(fifo).isFile());
 }
 
 void TestTextEditorPanel::htmlSaveWritesTheSourceExactly() {

@@ -2,6 +2,7 @@
 
 #include "core/textfile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace EditorFile {
@@ -32,6 +33,24 @@ QString plainFromRaw(QString raw) {
 
 QByteArray textBytes(const QString& plainText) {
     return TextFile::encode(TextFile::joinLines(TextFile::splitLines(plainText)));
+}
+
+bool write(const QString& path, const QByteArray& bytes, QString* error) {
+    const QFileInfo link(path);
+    if (!link.isSymLink())
+        return TextFile::writeBytes(path, bytes, error);
+    // The program's own files may be written only through links within their folder; a user's document
+    // goes where its link leads, as in every editor.
+    const QString target = link.canonicalFilePath(); // empty when the link leads nowhere
+    if (target.isEmpty() || !QFileInfo(target).isFile()) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is a link to \"%2\", which is not a regular file; nothing was "
+                                    "written through the link")
+                         .arg(QDir::toNativeSeparators(link.absoluteFilePath()),
+                              QDir::toNativeSeparators(link.symLinkTarget()));
+        return false;
+    }
+    return TextFile::writeBytes(target, bytes, error);
 }
 
 Loaded read(const QString& path, bool (*looksLikeRtf)(const QByteArray&)) {

@@ -26,6 +26,10 @@ struct Loaded {
     QString error;  // why the file could not be read; empty on success
     bool ok() const { return error.isEmpty(); }
 };
+// Writes a document the user chose atomically. A symbolic link to a regular file, wherever that file is,
+// stays a link and the file it leads to is replaced; a link to anything else, or to nothing, is refused.
+bool write(const QString& path, const QByteArray& bytes, QString* error);
+
 // Safe to run off the UI thread. `looksLikeRtf` decides whether the bytes are RTF.
 Loaded read(const QString& path, bool (*looksLikeRtf)(const QByteArray&) = nullptr);
 

@@ -64,17 +64,16 @@ void SpellHighlighter::followDocument() {
     // The blocks checked last were the other document's.
     firstChecked_ = 0;
     lastChecked_ = -1;
-    // Taking on a document formats every block of it at once on the UI thread; a very large file
-    // handed over whole stays without marks rather than freeze the window.
-    if (current->characterCount() > kMaxFollowedDocument) {
-        setDocument(nullptr);
-        return;
-    }
-    setDocument(current);
+    // Taking on a document formats every block of it at once on the UI thread. A very large file is
+    // checked without that: the passes over what shows mark it, and an edit has its blocks checked again.
+    checked_ = current;
+    setDocument(current->characterCount() > kMaxFollowedDocument ? nullptr : current);
     documentConnections_ = {connect(current, &QTextDocument::contentsChange, this,
-                                    [this](int, int removed, int added) {
+                                    [this](int from, int removed, int added) {
                                         if (removed + added >= kLargeChange)
                                             latinSettled_ = false;
+                                        if (!document())
+                                            forgetChecks(from, added);
                                         scheduleVisiblePass();
                                     }),
                             connect(current->documentLayout(),
@@ -83,6 +82,22 @@ void SpellHighlighter::followDocument() {
     latinSettled_ = false;
     ++generation_;
     scheduleVisiblePass();
+}
+
+void SpellHighlighter::forgetChecks(int from, int length) {
+    QTextBlock block = checked_->findBlock(from);
+    QTextBlock last = checked_->findBlock(from + length);
+    if (!last.isValid())
+        last = checked_->lastBlock();
+    if (last.blockNumber() - block.blockNumber() > kMaxScreenBlocks) {
+        ++generation_;
+        return;
+    }
+    for (; block.isValid(); block = block.next()) {
+        block.setUserState(kUnchecked);
+        if (block == last)
+            break;
+    }
 }
 
 SpellHighlighter::~SpellHighlighter() {
@@ -112,7 +127,7 @@ void SpellHighlighter::guessLatinLanguage() {
     latin.removeAll(kRussian);
     // Read block by block: a text cursor moved far would make the layout reach there first.
     QString sample;
-    for (QTextBlock block = document()->begin(); block.isValid() && sample.size() < kLanguageSampleChars;
+    for (QTextBlock block = checked_->begin(); block.isValid() && sample.size() < kLanguageSampleChars;
          block = block.next())
         sample += block.text() + u'\n';
     const SpellWords::LanguageGuess guess = SpellWords::latinLanguage(
@@ -129,7 +144,7 @@ void SpellHighlighter::guessLatinLanguage() {
 }
 
 void SpellHighlighter::checkVisibleBlocks() {
-    if (!edit_->isVisible() || document() != edit_->document())
+    if (!edit_->isVisible() || !checked_ || checked_ != edit_->document())
         return;
     SpellService& service = SpellService::instance();
     service.requestLoad();
@@ -151,7 +166,7 @@ void SpellHighlighter::checkVisibleBlocks() {
     int to = -1;
     QElapsedTimer clock;
     clock.start();
-    for (QTextBlock block = document()->findBlockByNumber(firstChecked_);
+    for (QTextBlock block = checked_->findBlockByNumber(firstChecked_);
          block.isValid() && block.blockNumber() <= lastChecked_; block = block.next()) {
         if (block.userState() == generation_)
             continue;
@@ -168,7 +183,7 @@ void SpellHighlighter::checkVisibleBlocks() {
         to = block.position() + block.length();
     }
     if (from >= 0)
-        document()->markContentsDirty(from, to - from);
+        checked_->markContentsDirty(from, to - from);
 }
 
 QList<QTextLayout::FormatRange> SpellHighlighter::misspelledRanges(const QString& text) {
@@ -209,11 +224,11 @@ void SpellHighlighter::highlightBlock(const QString& text) {
 
 std::optional<SpellHighlighter::Misspelling> SpellHighlighter::misspellingAt(int position) {
     SpellService& service = SpellService::instance();
-    if (!service.isAvailable() || !document())
+    if (!service.isAvailable() || !checked_)
         return std::nullopt;
     if (latinLanguage_.isEmpty())
         guessLatinLanguage();
-    const QTextBlock block = document()->findBlock(position);
+    const QTextBlock block = checked_->findBlock(position);
     if (!block.isValid() || block.length() > kMaxCheckedBlock)
         return std::nullopt;
     const QString text = block.text();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QSyntaxHighlighter>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <optional>
@@ -37,6 +39,8 @@ protected:
 
 private:
     void scheduleVisiblePass();
+    // The blocks of an edit in a document checked without the highlighter are checked again.
+    void forgetChecks(int from, int length);
     // Checks the blocks on screen that were not checked under the current dictionaries and language.
     void checkVisibleBlocks();
     void guessLatinLanguage();
@@ -45,6 +49,8 @@ private:
     QString languageOf(bool cyrillic) const;
 
     QTextEdit* edit_;
+    // The text box's document, also when it is too large for the highlighter to follow.
+    QPointer<QTextDocument> checked_;
     QTimer* passTimer_;
     QList<QMetaObject::Connection> documentConnections_;
     // A block's state is the generation it was checked in; a new language or dictionary starts a new one.

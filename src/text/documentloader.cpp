@@ -109,17 +109,18 @@ DocumentLoader::Built DocumentLoader::build(const QString& path, const QFont& fo
             },
             Qt::QueuedConnection);
     }
-    const EditorFile::Loaded file = EditorFile::read(path, &Rtf::looksLikeRtf);
+    EditorFile::Loaded file = EditorFile::read(path, &Rtf::looksLikeRtf);
     if (!file.ok())
         return {nullptr, file.error};
     QTextDocument* document = nullptr;
     if (file.rtf.isEmpty()) {
-        document = makeDocument(file.text, font);
+        // Handed over, the decoded text is freed as soon as the document holds it.
+        document = makeDocument(std::move(file.text), font);
     } else {
-        document = makeDocument(QString(), font);
+        document = makeDocument(QString(), font, file.rtf.size());
         document->setUndoRedoEnabled(false);
         QString error;
-        const bool read = Rtf::read(file.rtf, *document, &error);
+        const bool read = Rtf::read(std::move(file.rtf), *document, &error);
         document->setUndoRedoEnabled(true);
         if (!read) {
             delete document;

@@ -60,6 +60,18 @@ bool load(TextEditorPanel& panel, const QString& path, bool makeCurrent) {
     return done.wait(20000) && done.first().at(1).toBool();
 }
 
+// A line of /proc/self/status in kB ("VmRSS:", "VmHWM:").
+qint64 statusKb(const QByteArray& key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -82,6 +94,7 @@ private Q_SLOTS:
     void savesALinkedDocumentToItsTarget();
     void htmlSaveWritesTheSourceExactly();
     void rtfSaveAndOpenKeepFormats();
+    void longRtfNeedsAboutEightTimesItsSize();
     void findReplaceAndReplaceAll();
     void htmlButtonsWrapOrInsert();
     void insertGoesAboveTheCaretLine();
@@ -429,6 +442,48 @@ void TestTextEditorPanel::rtfSaveAndOpenKeepFormats() {
     QCOMPARE(editor->textCursor().position(), 0);
     QVERIFY(!button(panel, "SpeedButton128")->isChecked());
     QCOMPARE(editor->currentCharFormat().fontWeight(), int(QFont::Normal));
+}
+
+void TestTextEditorPanel::longRtfNeedsAboutEightTimesItsSize() {
+    // Paragraphs of words with bold and coloured runs, as a word processor writes them.
+    QByteArray rtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\n");
+    QRandomGenerator random(9);
+    const QByteArrayList words{"river", "stone", "caf\\'e9", "light", "paper", "window", "table", "a", "of"};
+    while (rtf.size() < (12 << 20)) {
+        rtf += "\\pard\\f0\\fs22 ";
+        for (int sentence = 3 + int(random.bounded(5)); sentence > 0; --sentence) {
+            QByteArrayList picked;
+            for (int w = 5 + int(random.bounded(9)); w > 0; --w)
+                picked += words.at(random.bounded(words.size()));
+            const int style = int(random.bounded(8));
+            rtf += style == 0   ? "{\\b " + picked.join(' ') + "}. "
+                   : style == 1 ? "{\\i\\cf1 " + picked.join(' ') + "}. "
+                                : picked.join(' ') + ". ";
+        }
+        rtf += "\\par\n";
+    }
+    rtf += "}";
+    const QString path = dir_.filePath(QStringLiteral("long.rtf"));
+    writeFile(path, rtf);
+
+    FakeWorkbench bench;
+    TextEditorPanel panel(bench);
+    panel.resize(1000, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    // The process's peak memory counts again from here.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    QVERIFY(clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1);
+    clearRefs.close();
+    const qint64 beforeKb = statusKb("VmRSS:");
+    QVERIFY(load(panel, path, true));
+    QTest::keyClick(panel.editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::qWait(300);
+    const double ratio = double(statusKb("VmHWM:") - beforeKb) * 1024 / double(rtf.size());
+    QVERIFY2(ratio <= 8, qPrintable(QStringLiteral("peak %1 x the file's size").arg(ratio, 0, 'f', 1)));
+    const QString text = panel.plainText();
+    QVERIFY(text.size() > (6 << 20));
+    QVERIFY(text.left(2000).contains(QStringLiteral("café")));
 }
 
 void TestTextEditorPanel::findReplaceAndReplaceAll() {

@@ -87,13 +87,13 @@ QTextListFormat oldListFormat(const OldNumbering& numbering) {
 
 class Filler {
 public:
-    Filler(QTextDocument& document, const Content& content) : content_(content), cursor_(&document) {}
+    Filler(QTextDocument& document, Content& content) : content_(content), cursor_(&document) {}
 
     void run() {
         // One edit block: the document reports one change instead of one per paragraph.
         cursor_.beginEditBlock();
         bool first = true;
-        for (const Paragraph& paragraph : content_.paragraphs) {
+        for (Paragraph& paragraph : content_.paragraphs) {
             const auto list = listFormat(paragraph.format);
             const QTextBlockFormat block = blockFormat(paragraph.format, list.has_value());
             if (first)
@@ -106,8 +106,9 @@ public:
                 joinList(paragraph.format, *list);
             else
                 previousOld_.reset();
-            for (const Fragment& fragment : paragraph.fragments)
+            for (const Fragment& fragment : std::as_const(paragraph.fragments))
                 cursor_.insertText(fragment.text, charFormat(fragment.format));
+            paragraph.fragments = {};
         }
         cursor_.endEditBlock();
     }
@@ -213,7 +214,7 @@ private:
         return format;
     }
 
-    const Content& content_;
+    Content& content_;
     QTextCursor cursor_;
     QHash<qint64, QTextList*> tableLists_;
     std::optional<std::pair<OldNumbering, QTextList*>> previousOld_;
@@ -264,7 +265,7 @@ const char* oldNumberingStyle(QTextListFormat::Style style) {
     }
 }
 
-void fill(QTextDocument& document, const Content& content) {
+void fill(QTextDocument& document, Content&& content) {
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();

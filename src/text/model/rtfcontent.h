@@ -106,7 +106,8 @@ int numberFormat(QTextListFormat::Style style);
 QString bulletText(QTextListFormat::Style style);
 const char* oldNumberingStyle(QTextListFormat::Style style);
 
-// Replaces the document's content by what was read.
-void fill(QTextDocument& document, const Content& content);
+// Replaces the document's content by what was read, letting go of each paragraph once it is in: a long
+// document is then never held twice over.
+void fill(QTextDocument& document, Content&& content);
 
 } // namespace Rtf

@@ -383,7 +383,7 @@ bool looksLikeRtf(const QByteArray& data) {
     return view.trimmed().startsWith("{\\rtf");
 }
 
-bool read(const QByteArray& data, QTextDocument& document, QString* error) {
+bool read(QByteArray data, QTextDocument& document, QString* error) {
     if (data.size() > kMaxFileSize) {
         if (error)
             *error = QStringLiteral("the file is larger than %1 MB").arg(kMaxFileSize / (1024 * 1024));
@@ -397,7 +397,9 @@ bool read(const QByteArray& data, QTextDocument& document, QString* error) {
     Reading::Reader reader(data);
     if (!reader.run(error))
         return false;
-    fill(document, reader.content());
+    // What was read holds all of the text: the file's bytes can go before the document is built.
+    data = QByteArray();
+    fill(document, std::move(reader.content()));
     return true;
 }
 

@@ -18,7 +18,8 @@ inline constexpr int kMaxGroupDepth = 512;
 bool looksLikeRtf(const QByteArray& data);
 
 // Fills `document`, which should be fresh: on failure it is left as it was, and *error (when given)
-// says why. Returns true on success.
-bool read(const QByteArray& data, QTextDocument& document, QString* error);
+// says why. Returns true on success. Data handed over with std::move is freed before the document is
+// built.
+bool read(QByteArray data, QTextDocument& document, QString* error);
 
 } // namespace Rtf

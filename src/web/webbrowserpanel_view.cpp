@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUrlQuery>
@@ -64,8 +65,24 @@ BrowserWidget::~BrowserWidget() {
     }
 }
 
-QUrl BrowserWidget::addressUrl(const QString& text) {
-    return QUrl::fromUserInput(text.trimmed(), QDir::currentPath(), QUrl::AssumeLocalFile);
+QUrl BrowserWidget::addressUrl(const QString& typed) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return QUrl();
+    // An existing local path (absolute, or relative to the folder the program was started in) is a file;
+    // anything else Qt reads as a web address, guessing http:// where no scheme was typed.
+    const QUrl url = QUrl::fromUserInput(text, QDir::currentPath());
+    if (!url.isValid())
+        return searchUrl(text);
+    if (url.isLocalFile() || text.startsWith(url.scheme() + QLatin1Char(':'), Qt::CaseInsensitive))
+        return url;
+    // A guessed address must look like a host: a dotted name, an IP address, localhost or a port.
+    // Single words and phrases are what the user wants searched for.
+    const QString host = url.host();
+    const bool looksLikeHost = !host.isEmpty() && !text.contains(QRegularExpression(QStringLiteral("\\s"))) &&
+                               (host.contains(QLatin1Char('.')) || host.contains(QLatin1Char(':')) ||
+                                host == QLatin1String("localhost") || url.port() != -1);
+    return looksLikeHost ? url : searchUrl(text);
 }
 
 QUrl BrowserWidget::searchUrl(const QString& text) {

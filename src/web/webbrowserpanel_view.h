@@ -76,7 +76,8 @@ public:
     QWebEngineProfile* profile() const { return profile_; }
     QString lastStatusText() const { return lastStatus_; }
 
-    // The page address that the address box's text stands for.
+    // The page address that the address box's text stands for, read as browsers read it: an address
+    // with its scheme, an existing local path, a host or host:port (http:// is added), else a web search.
     static QUrl addressUrl(const QString& text);
     static QUrl searchUrl(const QString& text);
     static QString caption(const QString& title);

@@ -22,12 +22,14 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <QUrlQuery>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -216,6 +218,54 @@ private Q_SLOTS:
         b.view->clearAddressList();
         QCOMPARE(b.view->addressBox()->count(), 0);
         QVERIFY(b.settingsKeys("WebBrowserAddresses").isEmpty());
+    }
+
+    // Typed as into any browser: no scheme, a host and port, a file beside the start folder, plain words.
+    void addressesTypedWithoutAScheme() {
+        QTemporaryDir folder;
+        QVERIFY(QFile(folder.filePath("local.html")).open(QIODevice::WriteOnly));
+        const QString startFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        auto back = qScopeGuard([&] { QDir::setCurrent(startFolder); });
+        // Beside the start folder but not a file there: still the web site of that name.
+        QVERIFY(!QFileInfo::exists("www.example.org"));
+
+        Browser b(folder.path());
+        QVERIFY(QTest::qWaitForWindowExposed(&b.panel));
+        b.panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&b.panel));
+        QLineEdit* box = b.view->addressBox()->lineEdit();
+        const auto type = [&](const QString& text) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        const QString hostAndPort = QStringLiteral("127.0.0.1:%1").arg(server_.url("/").port());
+        type(hostAndPort + "/a");
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(b.view->tabs()->tabText(1), QString("First page"), kWait);
+
+        const QUrl search = BrowserWidget::searchUrl("two words");
+        const struct {
+            QString typed;
+            QUrl opened;
+        } cases[] = {
+            {"www.example.org", QUrl("http://www.example.org/")},
+            {QStringLiteral("localhost:%1/b").arg(server_.url("/").port()),
+             QUrl(QStringLiteral("http://localhost:%1/b").arg(server_.url("/").port()))},
+            {"local.html", QUrl::fromLocalFile(folder.filePath("local.html"))},
+            {"two words", search},
+            {"oneword", BrowserWidget::searchUrl("oneword")},
+            {"https://www.example.org/x", QUrl("https://www.example.org/x")},
+        };
+        for (const auto& c : cases) {
+            type(c.typed);
+            QTRY_COMPARE_WITH_TIMEOUT(b.active()->page()->requestedUrl(), c.opened, kWait);
+        }
+        QCOMPARE(search.host(), QLatin1String(BrowserWidget::kSearchHost));
+        QCOMPARE(QUrlQuery(search).queryItemValue("q", QUrl::FullyDecoded), QString("two words"));
     }
 
     void tabsCloseReopenAndKeys() {

@@ -2,8 +2,23 @@
 
 #include "ui/panel.h"
 
+class QTabWidget;
+class TicTacToePage;
+
+// Three small games on the tabs of one centred tab control. A game's timer runs only while its tab is
+// on screen: switching tabs or panels, or minimizing the window, suspends it.
 class GamesPanel final : public Panel {
     Q_OBJECT
 public:
     explicit GamesPanel(Workbench& workbench, QWidget* parent = nullptr);
+
+    QTabWidget* tabs();
+    TicTacToePage* ticTacToe();
+
+protected:
+    void build() override;
+
+private:
+    QTabWidget* tabs_ = nullptr;
+    TicTacToePage* ticTacToe_ = nullptr;
 };

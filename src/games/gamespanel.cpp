@@ -1,5 +1,7 @@
 #include "games/gamespanel.h"
 
+#include "core/mainsettings.h"
+#include "games/fallingblockspage.h"
 #include "games/tictactoepage.h"
 
 #include <QGridLayout>
@@ -11,7 +13,10 @@ void GamesPanel::build() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("GamesTabs"));
     ticTacToe_ = new TicTacToePage(tabs_);
+    fallingBlocks_ = new FallingBlocksPage(tabs_);
+    fallingBlocks_->setBestScore(bestScore_);
     tabs_->addTab(ticTacToe_, QStringLiteral("Tic Tac Toe"));
+    tabs_->addTab(fallingBlocks_, QStringLiteral("THE GAME"));
 
     // Centred, at the size its games need.
     auto* grid = new QGridLayout(this);
@@ -22,6 +27,16 @@ void GamesPanel::build() {
     grid->setColumnStretch(2, 1);
 }
 
+void GamesPanel::applySettings(const MainSettings& settings) {
+    bestScore_ = settings.bestScore;
+    if (fallingBlocks_)
+        fallingBlocks_->setBestScore(bestScore_);
+}
+
+void GamesPanel::storeSettings(MainSettings& settings) const {
+    settings.bestScore = fallingBlocks_ ? fallingBlocks_->game().bestScore() : bestScore_;
+}
+
 QTabWidget* GamesPanel::tabs() {
     ensureBuilt();
     return tabs_;
@@ -30,4 +45,9 @@ QTabWidget* GamesPanel::tabs() {
 TicTacToePage* GamesPanel::ticTacToe() {
     ensureBuilt();
     return ticTacToe_;
+}
+
+FallingBlocksPage* GamesPanel::fallingBlocks() {
+    ensureBuilt();
+    return fallingBlocks_;
 }

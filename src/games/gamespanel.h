@@ -2,6 +2,7 @@
 
 #include "ui/panel.h"
 
+class FallingBlocksPage;
 class QTabWidget;
 class TicTacToePage;
 
@@ -12,8 +13,13 @@ class GamesPanel final : public Panel {
 public:
     explicit GamesPanel(Workbench& workbench, QWidget* parent = nullptr);
 
+    // `BestScore` of the falling-blocks game.
+    void applySettings(const MainSettings& settings) override;
+    void storeSettings(MainSettings& settings) const override;
+
     QTabWidget* tabs();
     TicTacToePage* ticTacToe();
+    FallingBlocksPage* fallingBlocks();
 
 protected:
     void build() override;
@@ -21,4 +27,6 @@ protected:
 private:
     QTabWidget* tabs_ = nullptr;
     TicTacToePage* ticTacToe_ = nullptr;
+    FallingBlocksPage* fallingBlocks_ = nullptr;
+    int bestScore_ = 0;
 };

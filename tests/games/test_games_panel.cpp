@@ -1,4 +1,7 @@
 #include "../support/fake_workbench.h"
+#include "core/mainsettings.h"
+#include "games/fallingblocksboard.h"
+#include "games/fallingblockspage.h"
 #include "games/gamespanel.h"
 #include "games/tictactoepage.h"
 #include "ui/dialogs.h"
@@ -7,8 +10,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -26,6 +32,9 @@ struct Fixture {
         panel.resize(900, 700);
         panel.show();
         QApplication::setActiveWindow(&panel);
+        // The controls built on the first showing appear once the events have run.
+        if (!QTest::qWaitForWindowExposed(&panel))
+            qFatal("the games panel did not show");
     }
     ~Fixture() { Dialogs::setResponder({}); }
 
@@ -36,7 +45,16 @@ struct Fixture {
         return c;
     }
     QString text(const char* label) { return child<QLabel>(label)->text(); }
+    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    // Chooses a tab the way a user does, on the tab bar.
+    void chooseTab(int index) {
+        QTabBar* bar = panel.tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QCOMPARE(panel.tabs()->currentIndex(), index);
+    }
 };
+
+constexpr int kFallingBlocksTab = 1;
 
 QString marks(const TicTacToe& game) {
     QString s;
@@ -51,6 +69,9 @@ class TestGamesPanel : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void ticTacToeByClicksAndKeys();
+    void fallingBlocksByKeysAndTaps();
+    void fallingBlocksPlayedToTheEndKeepsTheBestScore();
+    void timersRunOnlyWhileTheirTabShows();
 };
 
 void TestGamesPanel::ticTacToeByClicksAndKeys() {
@@ -88,6 +109,95 @@ void TestGamesPanel::ticTacToeByClicksAndKeys() {
     QCOMPARE(marks(page->game()), QStringLiteral("........."));
     QTest::mouseClick(f.child<QPushButton>("AIButton"), Qt::LeftButton);
     QCOMPARE(marks(page->game()), QStringLiteral("....O...."));
+}
+
+void TestGamesPanel::fallingBlocksByKeysAndTaps() {
+    Fixture f;
+    f.chooseTab(kFallingBlocksTab);
+    FallingBlocksPage* page = f.panel.fallingBlocks();
+    const FallingBlocks& game = page->game();
+    auto* timer = page->findChild<QTimer*>("Timer6");
+    QVERIFY(!timer->isActive());
+    f.click("SpeedButton121");
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 350);
+    FallingBlocksBoard* board = page->board();
+    QVERIFY(board->hasFocus());
+    QCOMPARE(game.pieceColumn(), 4);
+    // The piece may fall a row meanwhile: its column and cells are what the keys change.
+    QTest::keyClick(board, Qt::Key_Left);
+    QCOMPARE(game.pieceColumn(), 3);
+    QTest::keyClick(board, Qt::Key_Right);
+    QTest::keyClick(board, Qt::Key_Right);
+    QCOMPARE(game.pieceColumn(), 5);
+    QTest::keyClick(board, Qt::Key_Up);
+    QCOMPARE(game.pieceCells(), FallingBlocks::mask(game.pieceType(), 1));
+    const int row = game.pieceRow();
+    QTest::keyClick(board, Qt::Key_Down);
+    QVERIFY(game.pieceRow() > row);
+
+    // Taps: beside the piece moves it, on it rotates it.
+    QTest::mouseClick(board, Qt::LeftButton, {}, FallingBlocksBoard::cellCentre(1, game.pieceRow() + 1));
+    QCOMPARE(game.pieceColumn(), 4);
+    QTest::mouseClick(board, Qt::LeftButton, {}, FallingBlocksBoard::cellCentre(10, game.pieceRow() + 1));
+    QCOMPARE(game.pieceColumn(), 5);
+    QTest::mouseClick(f.child<QPushButton>("MoveLeftButton"), Qt::LeftButton);
+    QCOMPARE(game.pieceColumn(), 4);
+
+    // P pauses and resumes; the pause button shows it and the arrows wait.
+    QTest::keyClick(board, Qt::Key_P);
+    QVERIFY(game.isPaused());
+    QVERIFY(!timer->isActive());
+    QVERIFY(f.child<QPushButton>("SpeedButton122")->isChecked());
+    QTest::keyClick(board, Qt::Key_Left);
+    QCOMPARE(game.pieceColumn(), 4);
+    f.click("SpeedButton122");
+    QVERIFY(!game.isPaused());
+    QVERIFY(timer->isActive());
+    QVERIFY(board->hasFocus());
+
+    f.child<QSlider>("GameSpeed")->setValue(5);
+    QCOMPARE(timer->interval(), 50);
+    QVERIFY(board->hasFocus());
+}
+
+void TestGamesPanel::fallingBlocksPlayedToTheEndKeepsTheBestScore() {
+    Fixture f;
+    MainSettings settings;
+    settings.bestScore = 1234;
+    f.panel.applySettings(settings);
+    f.chooseTab(kFallingBlocksTab);
+    QCOMPARE(f.text("BestScoreValue"), QStringLiteral("1234"));
+    f.child<QSlider>("GameSpeed")->setValue(5);
+    f.click("SpeedButton121");
+    // Untouched, the pieces pile up in the middle until one cannot leave the top.
+    QTRY_VERIFY_WITH_TIMEOUT(!f.boxes.isEmpty(), 60000);
+    QCOMPARE(f.boxes, QStringList{"Game over!"});
+    QVERIFY(!f.panel.fallingBlocks()->findChild<QTimer*>("Timer6")->isActive());
+    settings.bestScore = 0;
+    f.panel.storeSettings(settings);
+    QCOMPARE(settings.bestScore, 1234);
+}
+
+void TestGamesPanel::timersRunOnlyWhileTheirTabShows() {
+    Fixture f;
+    f.chooseTab(kFallingBlocksTab);
+    f.click("SpeedButton121");
+    auto* blocksTimer = f.panel.findChild<QTimer*>("Timer6");
+    QVERIFY(blocksTimer->isActive());
+
+    // Another panel chosen: nothing runs; back again, the game goes on.
+    f.panel.hide();
+    QVERIFY(!blocksTimer->isActive());
+    const int row = f.panel.fallingBlocks()->game().pieceRow();
+    QTest::qWait(400);
+    QCOMPARE(f.panel.fallingBlocks()->game().pieceRow(), row);
+    f.panel.show();
+    QVERIFY(blocksTimer->isActive());
+    f.chooseTab(0);
+    QVERIFY(!blocksTimer->isActive());
+    f.chooseTab(kFallingBlocksTab);
+    QVERIFY(blocksTimer->isActive());
 }
 
 QTEST_MAIN(TestGamesPanel)

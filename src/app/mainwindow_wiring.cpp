@@ -14,6 +14,7 @@
 #include "text/notespanel.h"
 #include "text/tagcloudpanel.h"
 #include "text/texteditorpanel.h"
+#include "tools/clipboardpanel.h"
 #include "web/internetfavoritespanel.h"
 #include "web/webbrowserpanel.h"
 
@@ -61,6 +62,8 @@ void MainWindow::connectPanels() {
     connect(webBrowser_, &WebBrowserPanel::tagCloudRequested,
             static_cast<TagCloudPanel*>(panel(PanelId::TagCloud)), &TagCloudPanel::cloudOf);
     connectBrowserHandOvers();
+    connect(static_cast<ClipboardPanel*>(panel(PanelId::Clipboard)), &ClipboardPanel::pictureOpened,
+            imageViewer_, &ImageViewerPanel::showImage);
     // The viewer steps through the file list itself, moving its cursor; the file panel owns the adapter.
     imageViewer_->setFileCursor(
         new FileListCursor(filePanel_->fileModel(), filePanel_->fileView(), filePanel_));

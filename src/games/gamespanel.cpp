@@ -2,6 +2,7 @@
 
 #include "core/mainsettings.h"
 #include "games/fallingblockspage.h"
+#include "games/reactiontestpage.h"
 #include "games/tictactoepage.h"
 
 #include <QGridLayout>
@@ -15,8 +16,10 @@ void GamesPanel::build() {
     ticTacToe_ = new TicTacToePage(tabs_);
     fallingBlocks_ = new FallingBlocksPage(tabs_);
     fallingBlocks_->setBestScore(bestScore_);
+    reactionTest_ = new ReactionTestPage(tabs_);
     tabs_->addTab(ticTacToe_, QStringLiteral("Tic Tac Toe"));
     tabs_->addTab(fallingBlocks_, QStringLiteral("THE GAME"));
+    tabs_->addTab(reactionTest_, QStringLiteral("Reaction test"));
 
     // Centred, at the size its games need.
     auto* grid = new QGridLayout(this);
@@ -31,6 +34,7 @@ void GamesPanel::applySettings(const MainSettings& settings) {
     bestScore_ = settings.bestScore;
     if (fallingBlocks_)
         fallingBlocks_->setBestScore(bestScore_);
+    reactionTest_ = new ReactionTestPage(tabs_);
 }
 
 void GamesPanel::storeSettings(MainSettings& settings) const {
@@ -50,4 +54,9 @@ TicTacToePage* GamesPanel::ticTacToe() {
 FallingBlocksPage* GamesPanel::fallingBlocks() {
     ensureBuilt();
     return fallingBlocks_;
+}
+
+ReactionTestPage* GamesPanel::reactionTest() {
+    ensureBuilt();
+    return reactionTest_;
 }

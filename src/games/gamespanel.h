@@ -4,6 +4,7 @@
 
 class FallingBlocksPage;
 class QTabWidget;
+class ReactionTestPage;
 class TicTacToePage;
 
 // Three small games on the tabs of one centred tab control. A game's timer runs only while its tab is
@@ -20,6 +21,7 @@ public:
     QTabWidget* tabs();
     TicTacToePage* ticTacToe();
     FallingBlocksPage* fallingBlocks();
+    ReactionTestPage* reactionTest();
 
 protected:
     void build() override;
@@ -28,5 +30,6 @@ private:
     QTabWidget* tabs_ = nullptr;
     TicTacToePage* ticTacToe_ = nullptr;
     FallingBlocksPage* fallingBlocks_ = nullptr;
+    ReactionTestPage* reactionTest_ = nullptr;
     int bestScore_ = 0;
 };

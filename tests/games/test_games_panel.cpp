@@ -3,6 +3,8 @@
 #include "games/fallingblocksboard.h"
 #include "games/fallingblockspage.h"
 #include "games/gamespanel.h"
+#include "games/reactionfield.h"
+#include "games/reactiontestpage.h"
 #include "games/tictactoepage.h"
 #include "ui/dialogs.h"
 
@@ -55,6 +57,7 @@ struct Fixture {
 };
 
 constexpr int kFallingBlocksTab = 1;
+constexpr int kReactionTab = 2;
 
 QString marks(const TicTacToe& game) {
     QString s;
@@ -71,6 +74,7 @@ private Q_SLOTS:
     void ticTacToeByClicksAndKeys();
     void fallingBlocksByKeysAndTaps();
     void fallingBlocksPlayedToTheEndKeepsTheBestScore();
+    void reactionTestByDragAndKeys();
     void timersRunOnlyWhileTheirTabShows();
 };
 
@@ -179,25 +183,75 @@ void TestGamesPanel::fallingBlocksPlayedToTheEndKeepsTheBestScore() {
     QCOMPARE(settings.bestScore, 1234);
 }
 
+void TestGamesPanel::reactionTestByDragAndKeys() {
+    Fixture f;
+    f.chooseTab(kReactionTab);
+    ReactionTestPage* page = f.panel.reactionTest();
+    const ReactionTest& game = page->game();
+    ReactionField* field = page->field();
+    auto* timer = page->findChild<QTimer*>("Timer8");
+    QCOMPARE(game.player().topLeft(), QPoint(150, 360));
+
+    // The arrow keys move the square; a right click on it starts the game.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClick(field, Qt::Key_Up);
+    QCOMPARE(game.player().topLeft(), QPoint(150 - ReactionField::kKeyStep, 360 - ReactionField::kKeyStep));
+    QTest::mouseClick(field, Qt::RightButton, {}, game.player().center());
+    QVERIFY(game.isRunning());
+    QVERIFY(timer->isActive());
+    QVERIFY(game.speedSum() >= 24 && game.speedSum() <= 48);
+    QCOMPARE(f.text("ReactionDifficulty"), game.difficultyText());
+    QTRY_VERIFY(game.score() > 0);
+
+    // Dragged onto the top edge: the next tick ends the game.
+    const QPoint grip = game.player().center();
+    QTest::mousePress(field, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(field, grip - QPoint(0, 200));
+    QTest::mouseMove(field, grip - QPoint(0, 400));
+    QTest::mouseRelease(field, Qt::LeftButton, {}, grip - QPoint(0, 400));
+    QCOMPARE(game.player().top(), 0);
+    QTRY_COMPARE(f.boxes.size(), 1);
+    QVERIFY(f.boxes[0].startsWith("Game over. Your Score is "));
+    QCOMPARE(f.boxes[0], QStringLiteral("Game over. Your Score is %1.").arg(game.finalScore()));
+    QVERIFY(!timer->isActive());
+    QCOMPARE(f.text("ReactionScore"), QStringLiteral("0"));
+
+    // "Reset" and "Easy", then Enter starts the next game.
+    f.click("ResetButton");
+    QCOMPARE(game.player().topLeft(), QPoint(150, 360));
+    QTest::mouseClick(f.child<QAbstractButton>("EasyButton"), Qt::LeftButton);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(game.isRunning());
+    QVERIFY(game.speedSum() >= 8 && game.speedSum() <= 32);
+}
+
 void TestGamesPanel::timersRunOnlyWhileTheirTabShows() {
     Fixture f;
+    f.chooseTab(kReactionTab);
+    f.click("SpeedButton153");
+    auto* reactionTimer = f.panel.findChild<QTimer*>("Timer8");
+    QVERIFY(reactionTimer->isActive());
     f.chooseTab(kFallingBlocksTab);
+    QVERIFY(!reactionTimer->isActive());
     f.click("SpeedButton121");
     auto* blocksTimer = f.panel.findChild<QTimer*>("Timer6");
     QVERIFY(blocksTimer->isActive());
 
-    // Another panel chosen: nothing runs; back again, the game goes on.
+    // Another panel chosen: nothing runs; back again, the game on the showing tab goes on.
     f.panel.hide();
     QVERIFY(!blocksTimer->isActive());
+    QVERIFY(!reactionTimer->isActive());
     const int row = f.panel.fallingBlocks()->game().pieceRow();
     QTest::qWait(400);
     QCOMPARE(f.panel.fallingBlocks()->game().pieceRow(), row);
     f.panel.show();
     QVERIFY(blocksTimer->isActive());
-    f.chooseTab(0);
+    QVERIFY(!reactionTimer->isActive());
+    f.chooseTab(kReactionTab);
     QVERIFY(!blocksTimer->isActive());
-    f.chooseTab(kFallingBlocksTab);
-    QVERIFY(blocksTimer->isActive());
+    QVERIFY(reactionTimer->isActive());
 }
 
 QTEST_MAIN(TestGamesPanel)

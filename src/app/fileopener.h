@@ -25,8 +25,10 @@ public:
 
     FileOpener(Workbench& workbench, FilePanel& files, MediaPlayerPanel& media, ImageViewerPanel& viewer,
                OpenByTypeHook openByType, QObject* parent = nullptr);
-    // Files and folders given to the program (command line, a second start): one file by its type,
-    // several files and any folder into the playlist, the first of them played.
+    // Files and folders given to the program (command line, a second start): one file by its type; of
+    // several, a picture to the viewer, a text to the editor, pages to the browser, and media files and
+    // folders into the playlist (what it holds already is not added again), the first of them played.
+    // A picture's folder is shown in the file panel; paths that do not exist are reported.
     void openGiven(const QStringList& paths);
     // Files dropped from the desktop anywhere but on the file list, by the drop table.
     void drop(const QStringList& paths);
@@ -43,6 +45,8 @@ protected:
 
 private:
     void handleDrop(QDropEvent* event);
+    void showPicture(const QString& path);
+    void addAndPlay(const QStringList& paths);
 
     Workbench& workbench_;
     FilePanel& files_;

@@ -100,7 +100,10 @@ void FilePanel::storeSettings(MainSettings& s) const {
 
 void FilePanel::deferredStart() {
     const int index = pendingFileIndex_;
-    auto select = [this, index] {
+    auto select = [this, index, folder = folder_] {
+        // A folder opened meanwhile (a picture given on the command line) has its own current entry.
+        if (folder != folder_)
+            return;
         if (index >= 0 && index < model_->rowCount()) {
             fileView_->setCurrentIndex(model_->index(index, 0));
             fileView_->scrollTo(model_->index(index, 0));

@@ -55,6 +55,10 @@ public:
     // Makes `path` the current folder; false (and nothing changes) when it cannot be opened.
     bool openFolder(const QString& path);
     bool openRawFolder(const QByteArray& path);
+    // Opens the folder of `path` and, once it is listed, makes the file the current entry as a click
+    // does (a picture goes to the viewer). `notListed` runs instead when the list leaves the file out
+    // (its mask, a hidden file). False when the folder cannot be opened.
+    bool showFile(const QString& path, std::function<void()> notListed);
     QString currentFile() const;
     QStringList selectedNames() const;
     QStringList selectedPaths() const;

@@ -51,6 +51,34 @@ bool FilePanel::openRawFolder(const QByteArray& path) {
     return true;
 }
 
+bool FilePanel::showFile(const QString& path, std::function<void()> notListed) {
+    const QFileInfo file(path);
+    if (!openFolder(file.absolutePath()))
+        return false;
+    auto select = [this, folder = folder_, name = file.fileName(), notListed = std::move(notListed)] {
+        if (folder != folder_)
+            return; // the user went elsewhere meanwhile
+        const int row = int(model_->names().indexOf(name));
+        if (row < 0) {
+            if (notListed)
+                notListed();
+            return;
+        }
+        const QModelIndex index = model_->index(row, 0);
+        fileView_->scrollTo(index);
+        if (fileView_->currentIndex() == index && fileView_->selectionModel()->isSelected(index)) {
+            onCurrentChanged(); // already current: announced again, as it was asked for again
+            return;
+        }
+        fileView_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    };
+    if (model_->isReading())
+        connect(model_, &FileListModel::readFinished, this, select, Qt::SingleShotConnection);
+    else
+        select();
+    return true;
+}
+
 void FilePanel::showFolder() {
     folderList_->showFolder(folder_, hidden_);
     model_->setFolder(folder_);

@@ -141,7 +141,46 @@ void MediaPlayerPanel::addFolder(const QString& folder) {
     ensureBuilt();
     if (folder.isEmpty())
         return;
-    pendingFolders_.append(folder);
+    pendingFolders_.append({folder, false});
+    if (!scanRunning_)
+        startNextScan();
+}
+
+namespace {
+
+QSet<QString> pathsOf(const PlaylistModel& list) {
+    QSet<QString> paths;
+    paths.reserve(list.count());
+    for (const PlaylistModel::Entry& e : list.entries())
+        paths.insert(e.text);
+    return paths;
+}
+
+// The paths of `paths` that `held` does not have yet, each once; they join `held`.
+QStringList leaveOutHeld(const QStringList& paths, QSet<QString>& held) {
+    QStringList fresh;
+    for (const QString& p : paths) {
+        if (!held.contains(p)) {
+            held.insert(p);
+            fresh.append(p);
+        }
+    }
+    return fresh;
+}
+
+} // namespace
+
+void MediaPlayerPanel::addPathsOnce(const QStringList& paths) {
+    ensureBuilt();
+    QSet<QString> held = pathsOf(*list_);
+    addPaths(leaveOutHeld(paths, held));
+}
+
+void MediaPlayerPanel::addFolderOnce(const QString& folder) {
+    ensureBuilt();
+    if (folder.isEmpty())
+        return;
+    pendingFolders_.append({folder, true});
     if (!scanRunning_)
         startNextScan();
 }
@@ -149,6 +188,7 @@ void MediaPlayerPanel::addFolder(const QString& folder) {
 void MediaPlayerPanel::startNextScan() {
     if (pendingFolders_.isEmpty()) {
         scanRunning_ = false;
+        held_.clear();
         progressLabel_->clear();
         list_->finishAdd();
         reportRefusedPaths();
@@ -156,21 +196,24 @@ void MediaPlayerPanel::startNextScan() {
         return;
     }
     scanRunning_ = true;
-    const QString folder = pendingFolders_.takeFirst();
+    const PendingFolder next = pendingFolders_.takeFirst();
+    const QString& folder = next.folder;
+    const bool once = next.once;
+    held_ = once ? pathsOf(*list_) : QSet<QString>();
     const quint64 generation = ++scanGeneration_;
     cancelScan_ = false;
     progressLabel_->setText(QStringLiteral("Adding files..."));
-    scan_ = QtConcurrent::run([this, folder, generation] {
+    scan_ = QtConcurrent::run([this, folder, generation, once] {
         FolderScan::scan(
             folder,
-            [this, generation](QStringList&& batch) {
+            [this, generation, once](QStringList&& batch) {
                 QMetaObject::invokeMethod(
                     this,
-                    [this, generation, batch = std::move(batch)] {
+                    [this, generation, once, batch = std::move(batch)] {
                         if (generation != scanGeneration_)
                             return;
                         scanFound_ += batch.size();
-                        list_->appendFiltered(batch);
+                        list_->appendFiltered(once ? leaveOutHeld(batch, held_) : batch);
                         progressLabel_->setText(QStringLiteral("Adding files: %1").arg(scanFound_));
                     },
                     Qt::QueuedConnection);

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFuture>
+#include <QSet>
 #include <QStringList>
 
 #include <atomic>
@@ -45,6 +46,9 @@ public:
     void addPaths(const QStringList& paths);
     // Appends every file below `folder` (recursive), scanning off the UI thread; the window stays usable.
     void addFolder(const QString& folder);
+    // The same, leaving out every file the playlist already holds (files given to the program again).
+    void addPathsOnce(const QStringList& paths);
+    void addFolderOnce(const QString& folder);
     // Plays `path`; `index` is its playlist entry or -1 for a file from outside the playlist.
     void playFile(const QString& path, int index);
     // What the desktop's media controls and the hotkeys drive.
@@ -185,7 +189,12 @@ private:
     LevelMeter levels_;
 
     // Folder scans run one at a time on a worker thread.
-    QStringList pendingFolders_;
+    struct PendingFolder {
+        QString folder;
+        bool once = false; // leaving out the files the playlist holds
+    };
+    QList<PendingFolder> pendingFolders_;
+    QSet<QString> held_; // while a scan that leaves them out runs: the playlist's paths
     bool scanRunning_ = false;
     quint64 scanGeneration_ = 0;
     qint64 scanFound_ = 0;

@@ -4,6 +4,7 @@
 #include "files/filepanel.h"
 #include "files/model/filelistmodel.h"
 #include "files/model/openbytype.h"
+#include "images/imageviewerpanel.h"
 #include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
 #include "platform/mpvengine.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -26,9 +28,8 @@ Q_DECLARE_METATYPE(OpenByType::Action)
 
 namespace {
 
-// A quarter second of silence, 8 kHz mono 8-bit.
-QByteArray silentWave() {
-    const quint32 samples = 2000;
+// Silence, 8 kHz mono 8-bit; a quarter second unless told.
+QByteArray silentWave(quint32 samples = 2000) {
     QByteArray wave("RIFF");
     auto le32 = [&wave](quint32 v) {
         for (int i = 0; i < 4; ++i)
@@ -53,6 +54,37 @@ QByteArray silentWave() {
     return wave;
 }
 
+// Long enough that it still plays when the test looks: a minute.
+void writeWave(const QString& path) {
+    QFile wave(path);
+    QVERIFY(wave.open(QIODevice::WriteOnly));
+    wave.write(silentWave(60 * 8000));
+}
+
+void writePicture(const QString& path, Qt::GlobalColor color) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(color);
+    QVERIFY(image.save(path));
+}
+
+// Answers every box and remembers what was asked.
+struct BoxRecorder {
+    QStringList texts;
+    BoxRecorder() {
+        Dialogs::setResponder([this](const Dialogs::Request& r) {
+            texts.append(r.text);
+            return Dialogs::Answer{true, r.initial};
+        });
+    }
+    ~BoxRecorder() { Dialogs::setResponder({}); }
+};
+
+// A program folder that asks nothing at start.
+void prepareFolder(const QString& folder) {
+    QDir(folder).mkdir("Screenshots");
+    QDir(folder).mkdir("Playlists");
+}
+
 } // namespace
 
 class TestOpenByType : public QObject {
@@ -64,6 +96,10 @@ private Q_SLOTS:
     void searchWindowTable();
     void doubleClickPlaysMediaFromOutsideThePlaylist();
     void textFilesReachTheEditor();
+    void givenPictureStepsThroughItsOwnFolder();
+    void givenFilesThatDoNotExistAreReported();
+    void givenPictureAndSongsEachReachTheirPanel();
+    void givenFolderAgainAddsNothingTwice();
 
 private:
     MpvEngine engine_;
@@ -197,6 +233,127 @@ void TestOpenByType::textFilesReachTheEditor() {
     auto* cloud = static_cast<TagCloudPanel*>(w.panel(PanelId::TagCloud));
     QCOMPARE(cloud->sourceBox()->toPlainText(), QStringLiteral("words of c.txt"));
     Dialogs::setResponder({});
+}
+
+// The program folder's own files must not be what the viewer steps through: the picture's folder is.
+void TestOpenByType::givenPictureStepsThroughItsOwnFolder() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    writePicture(dir.filePath("beside the program.png"), Qt::gray);
+    QTemporaryDir pictures;
+    writePicture(pictures.filePath("a.png"), Qt::red);
+    writePicture(pictures.filePath("b.png"), Qt::green);
+    writePicture(pictures.filePath("c.png"), Qt::blue);
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.openWhenStarted({pictures.filePath("b.png")}, nullptr);
+
+    auto* viewer = static_cast<ImageViewerPanel*>(w.panel(PanelId::ImageViewer));
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->currentFile(), pictures.filePath("b.png"), 10000);
+    QCOMPARE(w.pageIndex(), int(PanelId::ImageViewer));
+    QCOMPARE(w.filePanel()->currentFolder(), pictures.path());
+    QTRY_COMPARE(w.filePanel()->currentFile(), pictures.filePath("b.png"));
+    QTRY_VERIFY2(w.statusLine().contains("(2 of 3)"), qPrintable(w.statusLine()));
+
+    // The viewer's "Next image" button steps on within that folder.
+    auto* next = viewer->findChild<QToolButton*>("NextImageButton");
+    QVERIFY(next && next->isVisible());
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTRY_COMPARE(viewer->currentFile(), pictures.filePath("c.png"));
+    QTRY_VERIFY2(w.statusLine().contains("(3 of 3)"), qPrintable(w.statusLine()));
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+void TestOpenByType::givenFilesThatDoNotExistAreReported() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    QTemporaryDir music;
+    writeWave(music.filePath("song.wav"));
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString missing = music.filePath("no such song.wav");
+    w.openWhenStarted({missing, music.filePath("song.wav")}, nullptr);
+
+    // What exists still opens.
+    auto& player = static_cast<MediaPlayerPanel*>(w.panel(PanelId::MediaPlayer))->player();
+    QTRY_COMPARE_WITH_TIMEOUT(player.currentFile(), music.filePath("song.wav"), 10000);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().contains("\"" + missing + "\" could not be opened"),
+             qPrintable(boxes.texts.first()));
+
+    // Alone, the missing file is reported too, and nothing else happens.
+    boxes.texts.clear();
+    w.fileOpener()->openGiven({missing});
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts.first().contains(missing));
+    QCOMPARE(player.currentFile(), music.filePath("song.wav"));
+}
+
+void TestOpenByType::givenPictureAndSongsEachReachTheirPanel() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    QTemporaryDir files;
+    writePicture(files.filePath("cover.png"), Qt::red);
+    writeWave(files.filePath("one.wav"));
+    writeWave(files.filePath("two.wav"));
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.openWhenStarted({files.filePath("cover.png"), files.filePath("one.wav"), files.filePath("two.wav")},
+                      nullptr);
+
+    auto* media = static_cast<MediaPlayerPanel*>(w.panel(PanelId::MediaPlayer));
+    QTRY_COMPARE_WITH_TIMEOUT(media->player().currentFile(), files.filePath("one.wav"), 10000);
+    QCOMPARE(media->player().currentIndex(), 0);
+    QCOMPARE(media->playlist().fileCount(), 2);
+    QCOMPARE(media->playlist().text(1), files.filePath("two.wav"));
+    auto* viewer = static_cast<ImageViewerPanel*>(w.panel(PanelId::ImageViewer));
+    QTRY_COMPARE(viewer->currentFile(), files.filePath("cover.png"));
+    // The first given path's panel is in front.
+    QCOMPARE(w.pageIndex(), int(PanelId::ImageViewer));
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+// Each start with the same folder (a second start hands it to the running window) adds nothing twice:
+// the entry the playlist holds plays.
+void TestOpenByType::givenFolderAgainAddsNothingTwice() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    QTemporaryDir music;
+    writeWave(music.filePath("a.wav"));
+    writeWave(music.filePath("b.wav"));
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.openWhenStarted({music.path()}, nullptr);
+    auto* media = static_cast<MediaPlayerPanel*>(w.panel(PanelId::MediaPlayer));
+    MediaPlayer& player = media->player();
+    // The folder's first entry plays (in the order the folder lists its files).
+    QTRY_COMPARE_WITH_TIMEOUT(player.currentIndex(), 0, 10000);
+    QCOMPARE(media->playlist().fileCount(), 2);
+    const QString first = media->playlist().text(0);
+    const QString second = media->playlist().text(1);
+    QCOMPARE(player.currentFile(), first);
+
+    player.playFile(second, 1);
+    QTRY_COMPARE(player.currentFile(), second);
+    w.fileOpener()->openGiven({music.path()});
+    QTRY_COMPARE_WITH_TIMEOUT(player.currentFile(), first, 10000);
+    QCOMPARE(player.currentIndex(), 0);
+    QCOMPARE(media->playlist().fileCount(), 2);
+
+    // A file given again plays its entry instead of joining the list once more.
+    w.fileOpener()->openGiven({second, first});
+    QTRY_COMPARE_WITH_TIMEOUT(player.currentFile(), second, 10000);
+    QCOMPARE(player.currentIndex(), 1);
+    QCOMPARE(media->playlist().fileCount(), 2);
+    QVERIFY(boxes.texts.isEmpty());
 }
 
 QTEST_MAIN(TestOpenByType)

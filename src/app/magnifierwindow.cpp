@@ -2,9 +2,9 @@
 
 #include "app/model/magnifiergeometry.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -31,10 +31,13 @@ void MagnifierWindow::start() {
     show();
     raise();
     timer_->start();
+    // The window runs away from the pointer, so it rarely has the focus: Escape counts in any window.
+    qApp->installEventFilter(this);
 }
 
 void MagnifierWindow::stop() {
     const bool wasRunning = timer_->isActive() || isVisible();
+    qApp->removeEventFilter(this);
     timer_->stop();
     hide();
     if (wasRunning)
@@ -72,11 +75,12 @@ void MagnifierWindow::paintEvent(QPaintEvent*) {
         painter.drawImage(rect(), picture_);
 }
 
-void MagnifierWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
+bool MagnifierWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         stop();
-    else
-        QWidget::keyPressEvent(event);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MagnifierWindow::closeEvent(QCloseEvent* event) {

@@ -6,7 +6,7 @@
 class QTimer;
 
 // The magnifying glass: a small always-on-top tool window that follows the pointer and shows the screen
-// around it enlarged. It never resizes; Escape or its close box turns it off.
+// around it enlarged. It never resizes; Escape in any of the program's windows or its close box turns it off.
 class MagnifierWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -27,8 +27,8 @@ Q_SIGNALS:
     void stopped();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -5,6 +5,8 @@
 #include "app/model/magnifiergeometry.h"
 #include "app/model/systeminfo.h"
 #include "app/snipoverlay.h"
+#include "files/filelistview.h"
+#include "files/filepanel.h"
 #include "images/imageviewerpanel.h"
 #include "images/pictureview.h"
 #include "platform/desktopshell.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -56,6 +59,17 @@ void rightDrag(QWidget* w, QPoint from, QPoint to) {
     sendMouse(w, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
 }
 
+// Counts the Escape presses that reach a widget.
+struct EscapeCounter : QObject {
+    explicit EscapeCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 } // namespace
 
 class TestDesktopTools : public QObject {
@@ -66,6 +80,7 @@ private Q_SLOTS:
     void systemInfoFromProcAndSysfs();
     void pseudoConsoleAndCpuInfoFromTheMenu();
     void magnifierOnlyHidesTheWindowUntilEscape();
+    void escapeInTheMainWindowTurnsTheMagnifierOff();
     void snipCutsTheDraggedRectangle();
     void snipDraggedUpAndLeftCutsNothing();
     void defaultOrientationOnAnUnturnedScreenChangesNothing();
@@ -177,6 +192,36 @@ void TestDesktopTools::magnifierOnlyHidesTheWindowUntilEscape() {
     });
     w.mainMenu()->magnification->trigger();
     QCOMPARE(glass->magnificationText(), QStringLiteral("3"));
+}
+
+void TestDesktopTools::escapeInTheMainWindowTurnsTheMagnifierOff() {
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isStartedUp(), 10000);
+    MagnifierWindow* glass = w.desktopTools()->magnifier();
+    w.mainMenu()->magnifierOn->trigger();
+    QVERIFY(glass->running());
+
+    // The user works on in the main window, where the keys go; Escape there turns the glass off and
+    // goes no further.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QWidget* list = w.filePanel()->fileView()->viewport();
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(5, 5));
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && focus->window() == &w);
+    EscapeCounter reached(focus);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QVERIFY(!glass->running());
+    QVERIFY(!glass->isVisible());
+    QCOMPARE(reached.count, 0);
+
+    // Off, Escape belongs to the controls again.
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QCOMPARE(reached.count, 1);
 }
 
 void TestDesktopTools::snipCutsTheDraggedRectangle() {

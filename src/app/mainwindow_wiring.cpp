@@ -48,7 +48,7 @@ void MainWindow::connectPanels() {
             &WebBrowserPanel::setToolbarTop);
     auto* favorites = static_cast<InternetFavoritesPanel*>(panel(PanelId::InternetFavorites));
     connect(favorites, &InternetFavoritesPanel::openInBrowserRequested, webBrowser_,
-            &WebBrowserPanel::openInNewTabBehind);
+            &WebBrowserPanel::openInNewTab);
     connect(favorites, &InternetFavoritesPanel::showPageRequested, webBrowser_,
             &WebBrowserPanel::showFavoritesInHelpTab);
     connect(webBrowser_, &WebBrowserPanel::favoritesPageRequested, favorites,

@@ -116,16 +116,28 @@ void FilePanel::deferredStart() {
 }
 
 void FilePanel::setTouchMode(bool touch) {
+    if (touch == touch_)
+        return;
     touch_ = touch;
     const ViewRules::TouchMetrics m = ViewRules::touchMetrics(touch);
-    QFont folderFont = folderList_->font();
-    folderFont.setPointSize(m.folderTreeFont);
-    folderList_->setFont(folderFont);
-    folderList_->setRowHeight(m.folderTreeRow);
-    QFont fileFont = fileView_->font();
-    fileFont.setPointSize(m.fileListFont);
-    fileView_->setFont(fileFont);
-    fileView_->setRowHeight(m.fileListRow);
+    if (touch) {
+        // Off again, both lists get back what they had: their fonts may have been scaled meanwhile.
+        beforeTouch_ = {folderList_->font(), folderList_->rowHeight(), fileView_->font(),
+                        fileView_->rowHeight()};
+        QFont folderFont = folderList_->font();
+        folderFont.setPointSize(m.folderTreeFont);
+        folderList_->setFont(folderFont);
+        folderList_->setRowHeight(m.folderTreeRow);
+        QFont fileFont = fileView_->font();
+        fileFont.setPointSize(m.fileListFont);
+        fileView_->setFont(fileFont);
+        fileView_->setRowHeight(m.fileListRow);
+    } else {
+        folderList_->setFont(beforeTouch_.folderFont);
+        folderList_->setRowHeight(beforeTouch_.folderRow);
+        fileView_->setFont(beforeTouch_.fileFont);
+        fileView_->setRowHeight(beforeTouch_.fileRow);
+    }
     setFolderAreaHeight(m.folderAreaHeight);
     if (search_)
         search_->setTouchMode(touch);

@@ -2,6 +2,7 @@
 
 #include "files/model/backhistory.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -161,6 +162,12 @@ private:
     bool moveMode_ = false;
     bool hidden_ = false;
     bool touch_ = false;
+    struct ListLook {
+        QFont folderFont;
+        int folderRow = 0;
+        QFont fileFont;
+        int fileRow = 0;
+    } beforeTouch_;
     bool noHint_ = false;
     QString screenshotsFolder_;
     QString desktopPath_;

@@ -57,11 +57,8 @@ void FolderList::showFolder(const QByteArray& folder, bool hidden) {
         item->setToolTip(RawPath::text(path));
         ++depth;
     }
-    if (QListWidgetItem* current = item(count() - 1)) {
-        QFont bold = font();
-        bold.setBold(true);
-        current->setFont(bold);
-    }
+    currentFolderRow_ = count() - 1;
+    emboldenCurrentFolder();
     QStringList subfolders;
     QList<QByteArray> raw;
     FolderReader::folders(folder, hidden, subfolders, &raw);
@@ -99,6 +96,20 @@ void FolderList::highlightContaining(const QString& name) {
             return;
         }
     }
+}
+
+void FolderList::emboldenCurrentFolder() {
+    if (QListWidgetItem* current = item(currentFolderRow_)) {
+        QFont bold = font();
+        bold.setBold(true);
+        current->setFont(bold);
+    }
+}
+
+void FolderList::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        emboldenCurrentFolder();
 }
 
 void FolderList::setRowHeight(int height) {

@@ -20,6 +20,7 @@ public:
     // Highlights (without opening) the first entry below the top whose text contains `name`.
     void highlightContaining(const QString& name);
     void setRowHeight(int height);
+    int rowHeight() const { return rowHeight_; }
     void setHintAnchor(QWidget* anchor) { hintAnchor_ = anchor; }
     // "copy to" or "move to", shown in the drag hint.
     void setMoveMode(bool move) { moveMode_ = move; }
@@ -34,6 +35,7 @@ Q_SIGNALS:
     void keyCommand(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -47,10 +49,13 @@ protected:
 
 private:
     void updateColumns();
+    // The current folder's entry is the list's font in bold.
+    void emboldenCurrentFolder();
     bool acceptsSource(const QMimeData* data) const;
     QString hintFirstLine(const QMimeData* data) const;
 
     QByteArray folder_;
+    int currentFolderRow_ = -1;
     int rowHeight_ = 20;
     QWidget* hintAnchor_ = nullptr;
     DragHintWindow* hint_ = nullptr;

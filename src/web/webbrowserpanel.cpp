@@ -88,12 +88,6 @@ void WebBrowserPanel::showHtmlInHelpTab(const QString& html) {
         view_->showHtmlInHelpTab(html, BrowserView::PageIcon::None);
 }
 
-void WebBrowserPanel::openInNewTabBehind(const QString& address) {
-    ensureBuilt();
-    if (view_)
-        view_->openInNewTab(address);
-}
-
 void WebBrowserPanel::showPageInHelpTab(const QString& html, BrowserView::PageIcon icon) {
     workbench().choosePanel(PanelId::WebBrowser);
     ensureBuilt();

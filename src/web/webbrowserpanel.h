@@ -23,8 +23,6 @@ public:
 
     // Shows the panel and opens `address` in a new tab after the active one.
     void openInNewTab(const QString& address);
-    // The same, leaving the panel that is in front there.
-    void openInNewTabBehind(const QString& address);
     // Shows the panel and opens a web search for `text` in a new tab.
     void searchWeb(const QString& text);
     // Writes a generated page into the Help tab; neither the panel nor the tab comes to the front.

@@ -13,13 +13,16 @@
 #include "web/model/favoritestree.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -38,6 +41,7 @@ class TestBrowserInWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void bookmarkAndDropFiles();
+    void favoriteOpenedWithThisProgramShowsTheBrowser();
 
 private:
     MpvEngine engine_;
@@ -99,6 +103,50 @@ void TestBrowserInWindow::bookmarkAndDropFiles() {
     dragAndDrop(page, &fromOutside);
     QCOMPARE(w.pageIndex(), int(PanelId::TextEditor));
     QCOMPARE(tabs->count(), 3);
+}
+
+void TestBrowserInWindow::favoriteOpenedWithThisProgramShowsTheBrowser() {
+    LoopbackServer server;
+    server.add("/a", "<html><head><title>First page</title></head><body>apple</body></html>");
+    QTemporaryDir dir;
+    const QString link = server.url("/a").toString() + " - A";
+    QVERIFY(TextFile::writeLines(dir.filePath("fav.txt"), {"=News=", link}));
+    Dialogs::setResponder([](const Dialogs::Request& r) { return Dialogs::Answer{true, r.initial}; });
+    auto restore = qScopeGuard([] { Dialogs::setResponder({}); });
+
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isStartedUp(), kWait);
+    QTest::mouseClick(w.chooserBar()->button(PanelId::InternetFavorites), Qt::LeftButton);
+    auto* favorites = static_cast<InternetFavoritesPanel*>(w.panel(PanelId::InternetFavorites));
+    auto* view = favorites->findChild<QTreeView*>("TreeView1");
+    QTRY_VERIFY(view && view->isVisible());
+    view->expandAll();
+    const QModelIndex node = favorites->tree()->index(0, 0, favorites->tree()->index(0, 0));
+    QCOMPARE(node.data().toString(), link);
+
+    // A right click on the link, then the menu item.
+    const QPoint at = view->visualRect(node).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &rightClick);
+    auto* menu = favorites->findChild<QMenu*>("PopupMenu8");
+    QTRY_VERIFY(menu->isVisible());
+    QAction* goTo = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == "Go To URL (with this program)")
+            goTo = a;
+    QVERIFY(goTo);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(goTo).center());
+
+    // The browser comes to the front with the page in a new tab.
+    QCOMPARE(w.pageIndex(), int(PanelId::WebBrowser));
+    Panel* browser = w.panel(PanelId::WebBrowser);
+    QTRY_VERIFY(browser->isVisible());
+    auto* tabs = browser->findChild<QTabWidget*>("PageControl3");
+    QVERIFY(tabs);
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(tabs->currentIndex()), QString("First page"), kWait);
 }
 
 QTEST_MAIN(TestBrowserInWindow)

@@ -5,7 +5,9 @@
 #include "core/settingsstore.h"
 #include "core/textfile.h"
 #include "core/viewrules.h"
+#include "files/filelistview.h"
 #include "files/filepanel.h"
+#include "files/folderlist.h"
 #include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
 #include "media/model/playlistmodel.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -160,6 +163,7 @@ private Q_SLOTS:
     void chooserBarDocksRightOrTop();
     void narrowWindowHidesFiveMenus();
     void touchAndStyle();
+    void touchOnAndOffLeavesTheListsAsBefore();
     void exitQuestionGuardsTheCloseHandler();
     void uiTickRunsOnlyOnDemand();
     void viewMenuSizesTheWindow();
@@ -390,6 +394,47 @@ void TestMainWindow::touchAndStyle() {
     boxes.answerYes = false;
     settings->chooseColor(SettingsPanel::ColorKey::ControlPanel);
     QCOMPARE(settings->color(SettingsPanel::ColorKey::ControlPanel), 0x000A0C0Au);
+}
+
+void TestMainWindow::touchOnAndOffLeavesTheListsAsBefore() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isStartedUp(), 10000);
+    FolderList* tree = w.filePanel()->folderList();
+    QListView* files = w.filePanel()->fileView();
+    QTRY_VERIFY(tree->count() > 1);
+    // The current folder is the last of its chain, shown in bold.
+    const auto currentEntry = [tree] {
+        for (int row = 0; row < tree->count(); ++row)
+            if (tree->item(row)->font().bold())
+                return tree->item(row);
+        return static_cast<QListWidgetItem*>(nullptr);
+    };
+    QVERIFY(currentEntry());
+    const QFont treeFont = tree->font();
+    const QFont fileFont = files->font();
+    const int treeRow = tree->sizeHintForRow(0);
+    const int fileRow = files->sizeHintForRow(0);
+
+    // The top-level "++" of the menu bar, clicked as a user does: on, then off.
+    QMenuBar* bar = w.menuBar();
+    const QPoint plus = bar->actionGeometry(w.mainMenu()->touchToggle).center();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, plus);
+    QVERIFY(w.touchMode());
+    QCOMPARE(tree->font().pointSize(), 16);
+    QCOMPARE(currentEntry()->font().pointSize(), 16);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, plus);
+    QVERIFY(!w.touchMode());
+
+    QCOMPARE(tree->font(), treeFont);
+    QCOMPARE(currentEntry()->font().pointSize(), treeFont.pointSize());
+    QCOMPARE(files->font(), fileFont);
+    QCOMPARE(tree->sizeHintForRow(0), treeRow);
+    QCOMPARE(files->sizeHintForRow(0), fileRow);
 }
 
 void TestMainWindow::exitQuestionGuardsTheCloseHandler() {

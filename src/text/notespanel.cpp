@@ -213,16 +213,23 @@ QString NotesPanel::notesPath() const {
 void NotesPanel::chosen() {
     ensureBuilt();
     // Typed text reaches the file first, so the reload brings it back instead of dropping it.
-    flushAutosave();
+    if (!saveUnsaved(Occasion::Showing))
+        return;
     const TextFile::ReadResult r = NotesFile::read(notesPath());
     if (r.missing) {
         unreadable_.clear();
         return;
     }
-    // A load error at the panel switch is not reported, but the unread file must not be saved over.
-    unreadable_ = r.error;
-    if (r.ok())
-        showText(r.text);
+    if (!r.ok()) {
+        if (r.error != unreadable_)
+            Dialogs::error(this, QStringLiteral("Could not read %1: %2\nIt is left as it is and not saved "
+                                                "over; the notes in the window are not saved until it is "
+                                                "moved away.")
+                                     .arg(notesPath(), r.error));
+        unreadable_ = r.error;
+        return;
+    }
+    showText(r.text);
 }
 
 void NotesPanel::showText(const QString& text) {
@@ -261,23 +268,17 @@ void NotesPanel::save() {
     ensureBuilt();
     if (!Dialogs::confirm(this, QStringLiteral("Save notes?")))
         return;
-    const QString text = editor_->toPlainText();
     QString error;
-    if (!NotesFile::write(notesPath(), text, &error)) {
-        Dialogs::error(this, QStringLiteral("Could not save the notes to %1: %2").arg(notesPath(), error));
-        return;
-    }
-    savedText_ = text;
-    unreadable_.clear();
-    autosaveTimer_->stop();
-    autosaveFailureShown_ = false;
+    if (!writeNotes(editor_->toPlainText(), &error))
+        Dialogs::error(this, error + QStringLiteral(".\nThe notes stay in the window."));
 }
 
 void NotesPanel::backup() {
     ensureBuilt();
     if (!Dialogs::confirm(this, QStringLiteral("Backup?")))
         return;
-    flushAutosave();
+    if (!saveUnsaved(Occasion::Backup))
+        return;
     if (!QFileInfo::exists(notesPath()))
         return;
     const TextFile::ReadResult r = NotesFile::read(notesPath());
@@ -360,43 +361,76 @@ void NotesPanel::handOverSelection(void (NotesPanel::*signal)(const QString&)) {
 }
 
 void NotesPanel::autosave() {
-    const QString text = editor_->toPlainText();
-    if (text == savedText_)
-        return;
-    const auto reportOnce = [this](const QString& message) {
-        if (autosaveFailureShown_)
-            return;
-        autosaveFailureShown_ = true;
-        Dialogs::error(this, message);
-    };
-    if (!unreadable_.isEmpty()) {
-        reportOnce(
-            QStringLiteral("The notes are not saved automatically: %1 could not be read (%2), so it is "
-                           "left as it is. \"Save!\" replaces it.")
-                .arg(notesPath(), unreadable_));
-        return;
-    }
-    QString error;
-    if (!NotesFile::write(notesPath(), text, &error)) {
-        reportOnce(QStringLiteral("Could not save the notes to %1: %2. The notes stay in the window.")
-                       .arg(notesPath(), error));
-        return;
-    }
-    savedText_ = text;
-    autosaveFailureShown_ = false;
+    saveUnsaved(Occasion::Typing);
 }
 
-void NotesPanel::flushAutosave() {
-    if (!autosaveTimer_ || !autosaveTimer_->isActive())
-        return;
+bool NotesPanel::writeNotes(const QString& text, QString* error) {
+    const QString path = notesPath();
+    if (!unreadable_.isEmpty()) {
+        // Once the user has moved the unreadable file away, nothing stands in the way.
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+            *error = QStringLiteral("The notes are not saved: %1 could not be read (%2), so it is left as it "
+                                    "is; move it away and the notes are saved to a new file of that name")
+                         .arg(path, unreadable_);
+            return false;
+        }
+        unreadable_.clear();
+    }
+    QString reason;
+    if (!NotesFile::write(path, text, &reason)) {
+        *error = QStringLiteral("Could not save the notes to %1: %2").arg(path, reason);
+        return false;
+    }
+    savedText_ = text;
     autosaveTimer_->stop();
-    autosave();
+    autosaveFailureShown_ = false;
+    return true;
+}
+
+bool NotesPanel::saveUnsaved(Occasion occasion) {
+    autosaveTimer_->stop();
+    const QString text = editor_->toPlainText();
+    if (text == savedText_)
+        return true;
+    QString error;
+    if (writeNotes(text, &error))
+        return true;
+    switch (occasion) {
+    case Occasion::Typing:
+        if (!autosaveFailureShown_)
+            Dialogs::error(this, error + QStringLiteral(". The notes stay in the window."));
+        autosaveFailureShown_ = true;
+        break;
+    case Occasion::Showing:
+        Dialogs::error(this, error + QStringLiteral(".\nThe notes stay in the window; the file was not "
+                                                    "loaded over them."));
+        break;
+    case Occasion::Backup:
+        Dialogs::error(this, error + QStringLiteral(".\nThe notes stay in the window; no backup was made."));
+        break;
+    case Occasion::Exit:
+        Dialogs::error(this, error + QStringLiteral(".\n") + keepElsewhere(text));
+        break;
+    }
+    return false;
+}
+
+QString NotesPanel::keepElsewhere(const QString& text) {
+    const QString kept = unreadable_.isEmpty() ? QStringLiteral("%1 keeps the notes as they were last saved")
+                                               : QStringLiteral("%1 is left as it is");
+    const QString rescue = NotesFile::rescuePath(workbench().programFolder());
+    QString error;
+    if (NotesFile::write(rescue, text, &error))
+        return kept.arg(notesPath()) +
+               QStringLiteral("; the notes of this session are kept in %1.").arg(rescue);
+    return kept.arg(notesPath()) +
+           QStringLiteral("; the notes in the window could not be kept in %1 either (%2) and are lost.")
+               .arg(rescue, error);
 }
 
 void NotesPanel::shutDown() {
-    // The last chance: a failure is reported even when an earlier one was.
-    autosaveFailureShown_ = false;
-    flushAutosave();
+    if (isBuilt())
+        saveUnsaved(Occasion::Exit);
 }
 
 void NotesPanel::rowsFollowFonts() {

@@ -15,15 +15,17 @@ class QTimer;
 // The notes: a scratch pad kept in `Notes.txt` in the program folder, plain text on disk, with a find
 // box, highlight and link marks shown only on screen, and "/=" bookmarks. Besides "Save!", the notes
 // are written about two seconds after typing stops and at exit, so a killed program loses at most
-// those seconds; `NotesBak.txt` is written only by "Backup".
+// those seconds; `NotesBak.txt` is written only by "Backup". Typed text that could not be written stays
+// unsaved: every later occasion (showing the panel, "Backup", exit) tries again and says why it failed,
+// and the file is never loaded over it.
 class NotesPanel final : public Panel {
     Q_OBJECT
 public:
     explicit NotesPanel(Workbench& workbench, QWidget* parent = nullptr);
 
-    // Showing the panel reloads the notes from `Notes.txt` when it exists.
+    // Showing the panel reloads the notes from `Notes.txt` when it exists and nothing typed is unsaved.
     void chosen() override;
-    // Writes typed text still waiting for its automatic save.
+    // Writes typed text not saved yet; when `Notes.txt` cannot take it, into a fresh file beside it.
     void shutDown() override;
     void rowsFollowFonts() override;
 
@@ -65,9 +67,16 @@ private:
     void fillBookmarks();
     void openSelectionWithDesktop();
     void handOverSelection(void (NotesPanel::*signal)(const QString&));
-    // Writes the document now when it differs from the file; quiet unless the write fails.
+    // The occasions that write typed text by themselves; each says differently what a failure means.
+    enum class Occasion { Typing, Showing, Backup, Exit };
+    // Writes the document when it differs from the file. On failure the text stays unsaved and the
+    // failure is reported (while typing only once until a save succeeds).
+    bool saveUnsaved(Occasion occasion);
     void autosave();
-    void flushAutosave();
+    // Writes `text` to `Notes.txt`, unless that file could not be read; false with *error saying why.
+    bool writeNotes(const QString& text, QString* error);
+    // At exit, notes that could not reach `Notes.txt` go to a fresh file: what was kept, in words.
+    QString keepElsewhere(const QString& text);
     QString notesPath() const;
 
     QTextEdit* editor_ = nullptr;
@@ -82,7 +91,7 @@ private:
     QStringList bookmarkLines_;
     // The text as it is in `Notes.txt` (after the last load or save): autosave writes only a change.
     QString savedText_;
-    // Why the last load failed (not for a missing file): automatic saves then leave the file alone.
+    // Why the last load failed (not for a missing file): the file is then never saved over.
     QString unreadable_;
     bool autosaveFailureShown_ = false;
     bool showingFile_ = false;

@@ -12,6 +12,7 @@
 #include "media/mediaplayerpanel.h"
 #include "media/model/playlistmodel.h"
 #include "platform/mpvengine.h"
+#include "text/notespanel.h"
 #include "ui/dialogs.h"
 #include "ui/panel.h"
 
@@ -185,6 +186,8 @@ private Q_SLOTS:
     void unreadableSettingsFileIsLeftAsItIs_data();
     void unreadableSettingsFileIsLeftAsItIs();
     void fullDiskKeepsEveryFile();
+    void notesTypedOnAFullDiskAreNamedAtExit_data();
+    void notesTypedOnAFullDiskAreNamedAtExit();
     void lineBreaksAreRefused();
     void terminationReportsAFailedSaveWithoutABox();
     void choosingThePlayerShowsItsFileAgain();
@@ -679,6 +682,64 @@ void TestMainWindow::fullDiskKeepsEveryFile() {
     }
     QCOMPARE(readBytes(store.path()), settingsBefore);
     QCOMPARE(readBytes(dir.filePath("Playlists/Main")), playlistBefore);
+}
+
+void TestMainWindow::notesTypedOnAFullDiskAreNamedAtExit_data() {
+    QTest::addColumn<bool>("terminate");
+    QTest::newRow("Exit") << false;
+    QTest::newRow("SIGTERM") << true;
+}
+
+void TestMainWindow::notesTypedOnAFullDiskAreNamedAtExit() {
+    QFETCH(bool, terminate);
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=128k") != 0)
+        QSKIP("this machine does not let the test mount a tmpfs");
+    const auto unmount = qScopeGuard([&folder] { ::umount(folder.constData()); });
+    prepareFolder(dir.path());
+    QVERIFY(TextFile::write(dir.filePath("Notes.txt"), "old"));
+    const QByteArray notesBefore = readBytes(dir.filePath("Notes.txt"));
+    {
+        QFile filler(dir.filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(512, 'f');
+        while (filler.write(block) > 0) {
+        }
+    }
+
+    BoxRecorder boxes;
+    {
+        MainWindow w(dir.path(), engine_);
+        w.show();
+        QTRY_COMPARE_WITH_TIMEOUT(w.chooserBar()->button(PanelId::MediaPlayer)->isChecked(), true, 3000);
+        QTest::mouseClick(w.chooserBar()->button(PanelId::Notes), Qt::LeftButton);
+        auto* notes = static_cast<NotesPanel*>(w.panel(PanelId::Notes));
+        QTextEdit* editor = notes->editor();
+        QCOMPARE(editor->toPlainText(), "old");
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor, " typed");
+        QTRY_VERIFY_WITH_TIMEOUT(anyContains(boxes.texts, "Could not save the notes"), 10000);
+
+        // Away and back: the old file is not loaded over the typed text.
+        QTest::mouseClick(w.chooserBar()->button(PanelId::Calculator), Qt::LeftButton);
+        QTest::mouseClick(w.chooserBar()->button(PanelId::Notes), Qt::LeftButton);
+        QCOMPARE(editor->toPlainText(), "old typed");
+
+        boxes.texts.clear();
+        if (terminate) {
+            QTest::ignoreMessage(
+                QtCriticalMsg, QRegularExpression("(?s)Could not save the notes to .*Notes.txt.*last saved"));
+            w.terminate();
+            QVERIFY(!anyContains(boxes.texts, "notes"));
+        } else {
+            QVERIFY(w.close());
+            QVERIFY2(anyContains(boxes.texts, dir.filePath("Notes.txt") + ": ") &&
+                         anyContains(boxes.texts, "keeps the notes as they were last saved"),
+                     qPrintable(boxes.texts.join("\n")));
+        }
+    }
+    QCOMPARE(readBytes(dir.filePath("Notes.txt")), notesBefore);
 }
 
 void TestMainWindow::lineBreaksAreRefused() {

@@ -8,8 +8,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -19,6 +21,9 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include <QScopeGuard>
+
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -26,6 +31,24 @@ namespace {
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Mounts a tmpfs of a few blocks on `dir` with `files` in it, then fills it to the last byte; the
+// filler can be removed to free the disk. False when this machine does not let the test mount.
+bool mountFullDisk(const QString& dir, const QMap<QString, QString>& files) {
+    if (::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=64k") != 0)
+        return false;
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        if (!TextFile::write(dir + u'/' + it.key(), it.value()))
+            return false;
+    }
+    QFile filler(dir + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(512, 'f');
+    while (filler.write(block) > 0) {
+    }
+    return true;
 }
 
 QTextCharFormat formatAt(QTextEdit* edit, int position) {
@@ -100,6 +123,8 @@ private Q_SLOTS:
     void backupCopiesTheNotesFile();
     void backupWithoutNotesDoesNothing();
     void failedSavesAreReportedAndKeepTheDocument();
+    void notesTypedOnAFullDiskStayUntilASaveSucceeds();
+    void anUnreadableNotesFileIsNotSavedOver_data();
     void anUnreadableNotesFileIsNotSavedOver();
     void bookmarksListMarkedLinesAndJump();
     void findBoxFindsOnwardWithoutWrapping();
@@ -238,16 +263,92 @@ void TestNotesPanel::failedSavesAreReportedAndKeepTheDocument() {
     QCOMPARE(f.panel.editor()->toPlainText(), QStringLiteral("Notes unsaved!"));
 }
 
-void TestNotesPanel::anUnreadableNotesFileIsNotSavedOver() {
+void TestNotesPanel::notesTypedOnAFullDiskStayUntilASaveSucceeds() {
     Fixture f;
-    QCOMPARE(::mkfifo(QFile::encodeName(f.notes()).constData(), 0600), 0);
+    const QByteArray folder = QFile::encodeName(f.dir.path());
+    if (!mountFullDisk(f.dir.path(), {{"Notes.txt", "old"}}))
+        QSKIP("this machine does not let the test mount a tmpfs");
+    const auto unmount = qScopeGuard([&folder] { ::umount2(folder.constData(), MNT_DETACH); });
+    const QByteArray old = fileBytes(f.notes());
     f.panel.chosen();
-    QVERIFY(f.boxes.isEmpty()); // a failed load at the switch is quiet
+    QCOMPARE(f.panel.editor()->toPlainText(), QStringLiteral("old"));
+
     f.type(" typed");
     QTRY_COMPARE_WITH_TIMEOUT(f.messages(Dialogs::Kind::Error).size(), 1, 15000);
-    QVERIFY(QFileInfo(f.notes()).isFile() == false);
+    const QString typingBox = f.messages(Dialogs::Kind::Error).last();
+    QVERIFY2(typingBox.contains(f.notes()), qPrintable(typingBox));
+
+    // Showing the panel again tries again, says so, and does not load the old file over the text.
+    f.panel.chosen();
+    QCOMPARE(f.messages(Dialogs::Kind::Error).size(), 2);
+    QVERIFY(f.messages(Dialogs::Kind::Error).last().contains("not loaded over them"));
+    QCOMPARE(f.panel.editor()->toPlainText(), QStringLiteral("old typed"));
+
+    // At exit with the disk still full: the failure names the file and says what is on disk.
     f.panel.shutDown();
-    QVERIFY(!QFileInfo(f.notes()).isFile());
+    const QString exitBox = f.messages(Dialogs::Kind::Error).last();
+    QVERIFY2(exitBox.contains(f.notes()) && exitBox.contains("keeps the notes as they were last saved") &&
+                 exitBox.contains("are lost"),
+             qPrintable(exitBox));
+    QCOMPARE(fileBytes(f.notes()), old);
+
+    // Once there is room, the next occasion saves them.
+    QVERIFY(QFile::remove(f.dir.filePath("filler")));
+    f.panel.chosen();
+    QCOMPARE(f.messages(Dialogs::Kind::Error).size(), 3);
+    QCOMPARE(fileBytes(f.notes()), TextFile::encode(QStringLiteral("old typed\r\n")));
+    QCOMPARE(f.panel.editor()->toPlainText(), QStringLiteral("old typed"));
+}
+
+void TestNotesPanel::anUnreadableNotesFileIsNotSavedOver_data() {
+    QTest::addColumn<bool>("fifo");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << true << "pipe";
+    QTest::newRow("over the size cap") << false << "larger than";
+}
+
+void TestNotesPanel::anUnreadableNotesFileIsNotSavedOver() {
+    QFETCH(bool, fifo);
+    QFETCH(QString, reason);
+    Fixture f;
+    if (fifo) {
+        QCOMPARE(::mkfifo(QFile::encodeName(f.notes()).constData(), 0600), 0);
+    } else {
+        QFile big(f.notes());
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(TextFile::kMaxReadBytes + 2));
+    }
+    const auto unchanged = [&] {
+        const QFileInfo info(f.notes());
+        return fifo ? !info.isFile() && info.exists() : info.size() == TextFile::kMaxReadBytes + 2;
+    };
+
+    // Reported when the panel is shown, once while the reason stays the same.
+    f.panel.chosen();
+    QCOMPARE(f.messages(Dialogs::Kind::Error).size(), 1);
+    QVERIFY(f.messages(Dialogs::Kind::Error).first().contains(reason));
+    f.panel.chosen();
+    QCOMPARE(f.messages(Dialogs::Kind::Error).size(), 1);
+
+    f.type(" typed");
+    QTRY_COMPARE_WITH_TIMEOUT(f.messages(Dialogs::Kind::Error).size(), 2, 15000);
+    f.click("SpeedButton102");
+    QCOMPARE(f.messages(Dialogs::Kind::Error).size(), 3);
+    QVERIFY(f.messages(Dialogs::Kind::Error).last().contains("left as it is"));
+    QVERIFY(unchanged());
+
+    // At exit the typed notes go to a fresh file beside it, and the box says where.
+    QVERIFY(TextFile::write(f.dir.filePath("Notes (unsaved).txt"), "taken"));
+    f.panel.shutDown();
+    QVERIFY(unchanged());
+    const QString rescue = f.dir.filePath("Notes (unsaved 2).txt");
+    QCOMPARE(fileBytes(rescue), TextFile::encode(QStringLiteral("Notes typed\r\n")));
+    QVERIFY(f.messages(Dialogs::Kind::Error).last().contains(rescue));
+    QCOMPARE(TextFile::read(f.dir.filePath("Notes (unsaved).txt")).text, QStringLiteral("taken"));
+
+    // Moved away, the file no longer stands in the way.
+    QVERIFY(QFile::remove(f.notes()));
+    f.panel.chosen();
+    QCOMPARE(fileBytes(f.notes()), TextFile::encode(QStringLiteral("Notes typed\r\n")));
 }
 
 void TestNotesPanel::bookmarksListMarkedLinesAndJump() {

@@ -1,6 +1,7 @@
 #include "text/model/notesfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace NotesFile {
 
@@ -10,6 +11,14 @@ QString notesPath(const QString& programFolder) {
 
 QString backupPath(const QString& programFolder) {
     return QDir(programFolder).filePath(QStringLiteral("NotesBak.txt"));
+}
+
+QString rescuePath(const QString& programFolder) {
+    const QDir folder(programFolder);
+    QString path = folder.filePath(QStringLiteral("Notes (unsaved).txt"));
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = folder.filePath(QStringLiteral("Notes (unsaved %1).txt").arg(n));
+    return path;
 }
 
 TextFile::ReadResult read(const QString& path) {

@@ -10,6 +10,9 @@ namespace NotesFile {
 
 QString notesPath(const QString& programFolder);
 QString backupPath(const QString& programFolder);
+// A name beside the notes that is not taken yet, for notes that could not be written to `Notes.txt`:
+// "Notes (unsaved).txt", then "Notes (unsaved 2).txt" and so on.
+QString rescuePath(const QString& programFolder);
 
 TextFile::ReadResult read(const QString& path);
 

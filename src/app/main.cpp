@@ -6,6 +6,7 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSessionManager>
@@ -57,8 +58,15 @@ int main(int argc, char* argv[]) {
     if (role == SingleInstance::Role::Second) {
         if (instance.handOver(given))
             return 0;
-        Dialogs::error(nullptr, QStringLiteral("Trevalon Player already runs from this folder but does not "
-                                               "answer; a second copy would overwrite its settings."));
+        const qint64 holder = instance.holder();
+        const QString message =
+            QStringLiteral("The program folder %1 is in use by another copy of Trevalon Player%2, which "
+                           "cannot be reached to take over. Two copies would overwrite each other's "
+                           "settings and playlists, so this one ends without writing anything.")
+                .arg(QDir::toNativeSeparators(folder),
+                     holder > 0 ? QStringLiteral(" (process %1)").arg(holder) : QString());
+        qCritical().noquote() << message;
+        Dialogs::error(nullptr, message);
         return 1;
     }
 

@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -46,7 +47,10 @@ SingleInstance::SingleInstance(const QString& programFolder, QObject* parent)
     : SingleInstance(programFolder, QDBusConnection::sessionBus(), parent) {}
 
 SingleInstance::SingleInstance(const QString& programFolder, const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), bus_(bus), service_(serviceName(programFolder)) {}
+    : QObject(parent), bus_(bus), service_(serviceName(programFolder)), lock_(lockPath(programFolder)) {
+    // Held for the whole run: only a lock whose process is gone (or from before a reboot) is stale.
+    lock_.setStaleLockTime(0);
+}
 
 SingleInstance::~SingleInstance() {
     if (exported_) {
@@ -63,7 +67,32 @@ QString SingleInstance::serviceName(const QString& programFolder) {
     return QStringLiteral("org.trevalon.Player.f") + QString::fromLatin1(hash.toHex().left(24));
 }
 
+QString SingleInstance::lockPath(const QString& programFolder) {
+    return QDir(programFolder).filePath(QStringLiteral(".trevalon-player.lock"));
+}
+
+bool SingleInstance::lockFolder() {
+    if (lock_.tryLock(0))
+        return true;
+    if (lock_.error() != QLockFile::LockFailedError) {
+        // No lock file can be made (a read-only or full disk): the bus name is the only guard left.
+        qWarning().noquote() << "Could not lock the program folder:" << lock_.fileName();
+        return true;
+    }
+    // A lock file that does not say who holds it is stale unless a living process still locks it.
+    if (!lock_.getLockInfo(nullptr, nullptr, nullptr) && lock_.removeStaleLockFile())
+        return lock_.tryLock(0) || lock_.error() != QLockFile::LockFailedError;
+    return false;
+}
+
+qint64 SingleInstance::holder() const {
+    qint64 pid = 0;
+    return lock_.getLockInfo(&pid, nullptr, nullptr) ? pid : 0;
+}
+
 SingleInstance::Role SingleInstance::claim() {
+    if (!lockFolder())
+        return Role::Second;
     if (!bus_.isConnected() || !bus_.interface())
         return Role::Alone;
     // The object is there before the name, so a second start never calls a name without it.
@@ -84,6 +113,8 @@ SingleInstance::Role SingleInstance::claim() {
 }
 
 bool SingleInstance::handOver(const QStringList& paths) {
+    if (!bus_.isConnected())
+        return false;
     QDBusMessage call = QDBusMessage::createMethodCall(service_, kPath, kInterface, QStringLiteral("Open"));
     call << paths;
     const QDBusMessage reply = bus_.call(call, QDBus::BlockWithGui, kHandOverTimeoutMs);

@@ -2,11 +2,13 @@
 
 #include "platform/singleinstance.h"
 
+#include <QDateTime>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,6 +43,13 @@ struct Copy {
     }
     QString program() const { return dir.filePath("trevalon-player"); }
     void start(const QStringList& args = {}) { process.start(program(), args); }
+    // Starts the program with a session-bus address that leads nowhere.
+    static void startWithoutBus(QProcess& p, const QString& program, const QProcessEnvironment& env) {
+        QProcessEnvironment without = env;
+        without.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        p.setProcessEnvironment(without);
+        p.start(program, {});
+    }
     static bool owned(const QString& name) {
         return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
     }
@@ -54,6 +63,22 @@ QString playingUrl(const QString& service) {
     return qdbus_cast<QVariantMap>(reply.value().variant()).value("xesam:url").toString();
 }
 
+// Every file in the folder with its size and time of change: what "nothing written" is checked against.
+QStringList folderState(const QString& folder) {
+    QStringList state;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        state.append(QStringLiteral("%1 %2 %3")
+                         .arg(info.filePath())
+                         .arg(info.size())
+                         .arg(info.lastModified().toMSecsSinceEpoch()));
+    }
+    state.sort();
+    return state;
+}
+
 } // namespace
 
 class TestSingleInstance : public QObject {
@@ -61,6 +86,9 @@ class TestSingleInstance : public QObject {
 private Q_SLOTS:
     void aSecondStartHandsItsFileToTheRunningProgram();
     void claimAndHandOverInProcess();
+    void aSecondCopyThatCannotHandOverWritesNothing_data();
+    void aSecondCopyThatCannotHandOverWritesNothing();
+    void theLockOfAKilledCopyIsTakenOver();
 };
 
 void TestSingleInstance::aSecondStartHandsItsFileToTheRunningProgram() {
@@ -135,6 +163,76 @@ void TestSingleInstance::claimAndHandOverInProcess() {
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.first().first().toStringList(), QStringList{existing});
     QDBusConnection::disconnectFromBus("second");
+}
+
+void TestSingleInstance::aSecondCopyThatCannotHandOverWritesNothing_data() {
+    QTest::addColumn<bool>("firstOnBus");
+    QTest::addColumn<bool>("secondOnBus");
+    QTest::newRow("the first runs without a bus") << false << true;
+    QTest::newRow("the second starts without a bus") << true << false;
+    QTest::newRow("neither has a bus") << false << false;
+}
+
+void TestSingleInstance::aSecondCopyThatCannotHandOverWritesNothing() {
+    QFETCH(bool, firstOnBus);
+    QFETCH(bool, secondOnBus);
+    Copy first;
+    if (firstOnBus)
+        first.start();
+    else
+        Copy::startWithoutBus(first.process, first.program(), first.process.processEnvironment());
+    QVERIFY(first.process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(first.dir.filePath("Settings.ini")), 20000);
+    QTest::qWait(1500); // past the deferred step
+    const QStringList before = folderState(first.dir.path());
+
+    QProcess second;
+    if (secondOnBus) {
+        second.setProcessEnvironment(first.process.processEnvironment());
+        second.start(first.program(), {});
+    } else {
+        Copy::startWithoutBus(second, first.program(), first.process.processEnvironment());
+    }
+    QVERIFY(second.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += second.readAllStandardError()).contains("is in use by another copy"),
+                             20000);
+    QVERIFY2(said.contains(QStringLiteral("(process %1)").arg(first.process.processId()).toUtf8()),
+             said.constData());
+    // The message box waits for the user; by then nothing of the folder has changed.
+    QTest::qWait(1500);
+    second.kill();
+    second.waitForFinished(10000);
+    QCOMPARE(folderState(first.dir.path()), before);
+    QCOMPARE(first.process.state(), QProcess::Running);
+
+    first.process.terminate();
+    QVERIFY(first.process.waitForFinished(10000));
+    QCOMPARE(first.process.exitCode(), 0);
+    QVERIFY(!QFile::exists(SingleInstance::lockPath(first.dir.path())));
+}
+
+void TestSingleInstance::theLockOfAKilledCopyIsTakenOver() {
+    Copy first;
+    Copy::startWithoutBus(first.process, first.program(), first.process.processEnvironment());
+    QVERIFY(first.process.waitForStarted());
+    const QString settings = first.dir.filePath("Settings.ini");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings), 20000);
+    first.process.kill();
+    QVERIFY(first.process.waitForFinished(10000));
+    QVERIFY(QFile::exists(SingleInstance::lockPath(first.dir.path())));
+
+    QVERIFY(QFile::remove(settings));
+    QProcess again;
+    Copy::startWithoutBus(again, first.program(), first.process.processEnvironment());
+    QVERIFY(again.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings), 20000);
+    QFile lock(SingleInstance::lockPath(first.dir.path()));
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QCOMPARE(lock.readLine().trimmed().toLongLong(), again.processId());
+    again.terminate();
+    QVERIFY(again.waitForFinished(10000));
+    QCOMPARE(again.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

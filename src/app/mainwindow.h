@@ -15,6 +15,7 @@ class FileOpener;
 class HotkeyActions;
 class Hotkeys;
 class Screenshots;
+class SettingsStore;
 class SingleInstance;
 class ChooserBar;
 class DesktopTools;
@@ -121,7 +122,9 @@ private:
     void ensureFolder(const QString& path, const QString& created, const QString& failed);
     void deferredStart();
     MainSettings collectSettings() const;
-    bool saveSettingsFile(const class SettingsStore& store);
+    bool saveSettingsFile(const SettingsStore& store);
+    // A settings file that is not settings text is moved aside and reported; returns the store to use.
+    SettingsStore keepUnreadableSettingsAside(const SettingsStore& unreadable);
 
     void onColorChanged(SettingsPanel::ColorKey key, quint32 value);
     void toggleFilePanel();

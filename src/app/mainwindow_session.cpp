@@ -51,7 +51,9 @@ void MainWindow::startUp() {
     setFilePanelWidth(220);
 
     SettingsStore store = SettingsStore::open(settingsPath(programFolder_));
-    if (!store.readError().isEmpty())
+    if (!store.notSettingsText().isEmpty())
+        store = keepUnreadableSettingsAside(store);
+    else if (!store.readError().isEmpty())
         Dialogs::error(nullptr,
                        QStringLiteral("Could not read the settings file \"%1\": %2\nThe program starts "
                                       "with default settings and leaves the file as it is.")
@@ -67,6 +69,23 @@ void MainWindow::startUp() {
                  QStringLiteral("Could not create playlists folder."));
     if (store.readError().isEmpty())
         saveSettingsFile(store);
+}
+
+SettingsStore MainWindow::keepUnreadableSettingsAside(const SettingsStore& unreadable) {
+    const QString path = QDir::toNativeSeparators(unreadable.path());
+    QString error;
+    const QString kept = SettingsStore::keepAside(unreadable.path(), &error);
+    if (kept.isEmpty()) {
+        Dialogs::error(nullptr, QStringLiteral("The settings file \"%1\" is not a settings file (%2), and it "
+                                               "could not be moved aside: %3\nThe program starts with "
+                                               "default settings and leaves the file as it is.")
+                                    .arg(path, unreadable.notSettingsText(), error));
+        return unreadable;
+    }
+    Dialogs::error(nullptr, QStringLiteral("The settings file \"%1\" is not a settings file (%2). It is kept "
+                                           "as \"%3\", and the program starts with default settings.")
+                                .arg(path, unreadable.notSettingsText(), QDir::toNativeSeparators(kept)));
+    return SettingsStore::open(unreadable.path());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

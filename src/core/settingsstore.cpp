@@ -2,6 +2,9 @@
 
 #include "core/textfile.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 // Settings are tiny; a huge file is junk and must not exhaust memory.
@@ -9,6 +12,39 @@ constexpr qint64 kMaxSettingsBytes = 16 * 1024 * 1024;
 
 bool sameName(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool hasByteOrderMark(const QByteArray& bytes) {
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF");
+}
+
+// The program writes UTF-16LE with its mark; one without the mark still shows by its NUL bytes, which
+// no other settings text holds.
+QString decodeSettings(const QByteArray& bytes) {
+    if (!hasByteOrderMark(bytes) && bytes.contains('\0'))
+        return TextFile::decodeUtf16LeDefault(bytes);
+    return TextFile::decode(bytes);
+}
+
+// Why `text` cannot be a settings file: NUL characters or broken UTF-16 (binary data), or lines of
+// text without any section header. Empty when it can.
+QString whyNotSettings(const QString& text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool strayHigh = QChar::isHighSurrogate(c) && (i + 1 == n || !text.at(i + 1).isLowSurrogate());
+        const bool strayLow = QChar::isLowSurrogate(c) && (i == 0 || !text.at(i - 1).isHighSurrogate());
+        if (c == 0 || strayHigh || strayLow || c == 0xFFFE || c == 0xFFFF)
+            return QStringLiteral("it holds binary data, not text");
+    }
+    bool content = false;
+    for (const QString& raw : TextFile::splitLines(text)) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']'))
+            return {};
+        content = content || (!line.isEmpty() && !line.startsWith(u';'));
+    }
+    return content ? QStringLiteral("it is text without any [section] of settings") : QString();
 }
 
 } // namespace
@@ -24,8 +60,14 @@ SettingsStore SettingsStore::open(const QString& path) {
 SettingsStore SettingsStore::fromBytes(const QByteArray& bytes, const QString& path) {
     SettingsStore store;
     store.path_ = path;
+    const QString text = decodeSettings(bytes);
+    store.notSettingsText_ = whyNotSettings(text);
+    if (!store.notSettingsText_.isEmpty()) {
+        store.readError_ = store.notSettingsText_;
+        return store;
+    }
     Section* current = nullptr;
-    const QStringList lines = TextFile::splitLines(TextFile::decodeUtf16LeDefault(bytes));
+    const QStringList lines = TextFile::splitLines(text);
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
@@ -185,6 +227,21 @@ QByteArray SettingsStore::toBytes() const {
         lines.append(QString());
     }
     return TextFile::encode(TextFile::joinLines(lines));
+}
+
+QString SettingsStore::keepAside(const QString& path, QString* error) {
+    const QString base = path + QStringLiteral(".unreadable");
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = base + u'.' + QString::number(n);
+    // QFile::rename never replaces an existing file, so one made meanwhile is safe too.
+    QFile file(path);
+    if (!file.rename(target)) {
+        if (error)
+            *error = file.errorString();
+        return {};
+    }
+    return target;
 }
 
 bool SettingsStore::save(QString* error) const {

@@ -12,6 +12,8 @@
 // Each operation opens a fresh store, reads or writes, saves and drops it; nothing stays open between
 // operations. Saving rewrites the whole file: sections in order, each header, its entries and one empty
 // line, UTF-16LE with BOM and CR LF. Comments and lines before the first header are not kept.
+// Reading: a byte-order mark selects UTF-16LE, UTF-16BE or UTF-8; without one, a file with NUL bytes is
+// UTF-16LE and any other is read as every text file is.
 class SettingsStore final {
 public:
     // A missing or unreadable file gives an empty store. One that exists but cannot be read whole (not a
@@ -21,6 +23,12 @@ public:
 
     const QString& path() const { return path_; }
     const QString& readError() const { return readError_; }
+    // Why the file is not settings text at all (binary data, text without a section); it then reads as
+    // empty and, like any file that was not read whole, is never saved over.
+    const QString& notSettingsText() const { return notSettingsText_; }
+    // Moves such a file aside to `<name>.unreadable` (`<name>.unreadable.2` and so on when that exists,
+    // never over a file) and returns the new path; empty with *error saying why when it could not.
+    static QString keepAside(const QString& path, QString* error);
 
     std::optional<QString> value(QStringView section, QStringView key) const;
     bool hasSection(QStringView section) const;
@@ -64,5 +72,6 @@ private:
 
     QString path_;
     QString readError_;
+    QString notSettingsText_;
     QList<Section> sections_;
 };

@@ -185,6 +185,10 @@ private Q_SLOTS:
     void playlistNotReadWholeIsNeverWrittenBack();
     void unreadableSettingsFileIsLeftAsItIs_data();
     void unreadableSettingsFileIsLeftAsItIs();
+    void settingsInAnyTextEncodingAreRead_data();
+    void settingsInAnyTextEncodingAreRead();
+    void aFileThatIsNotSettingsIsKeptAside_data();
+    void aFileThatIsNotSettingsIsKeptAside();
     void fullDiskKeepsEveryFile();
     void notesTypedOnAFullDiskAreNamedAtExit_data();
     void notesTypedOnAFullDiskAreNamedAtExit();
@@ -645,6 +649,82 @@ void TestMainWindow::unreadableSettingsFileIsLeftAsItIs() {
     const QFileInfo info(path);
     QCOMPARE(info.isSymLink(), !fifo);
     QCOMPARE(info.isFile(), false);
+}
+
+void TestMainWindow::settingsInAnyTextEncodingAreRead_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text =
+        QStringLiteral("[Main]\r\nProgramWidth=1000\r\nWebHome=https://zoë.example/日本\r\n");
+    QByteArray be("\xFE\xFF", 2);
+    QByteArray leWithoutMark;
+    for (const QChar c : text) {
+        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        leWithoutMark.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    }
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QTest::newRow("UTF-8 without mark") << text.toUtf8();
+    QTest::newRow("UTF-16BE") << be;
+    QTest::newRow("UTF-16LE without mark") << leWithoutMark;
+}
+
+void TestMainWindow::settingsInAnyTextEncodingAreRead() {
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    const QString path = dir.filePath("Settings.ini");
+    QVERIFY(writeBytes(path, bytes));
+    BoxRecorder boxes;
+    {
+        MainWindow w(dir.path(), engine_);
+        QCOMPARE(w.size().width(), 1000);
+        QVERIFY(w.close());
+    }
+    QVERIFY2(boxes.texts == QStringList{"Exit program?"}, qPrintable(boxes.texts.join("\n")));
+    const QByteArray saved = readBytes(path);
+    QVERIFY(saved.startsWith("\xFF\xFE"));
+    const SettingsStore store = SettingsStore::open(path);
+    QCOMPARE(store.readInt(u"Main", u"ProgramWidth", 0), 1000);
+    QCOMPARE(store.readString(u"Main", u"WebHome", {}), QStringLiteral("https://zoë.example/日本"));
+}
+
+void TestMainWindow::aFileThatIsNotSettingsIsKeptAside_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QByteArray garbage(300000, Qt::Uninitialized);
+    quint32 seed = 12345;
+    for (char& c : garbage) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    QTest::newRow("binary") << garbage << "binary data";
+    QTest::newRow("binary after a UTF-8 mark") << QByteArray("\xEF\xBB\xBF") + garbage << "binary data";
+    QTest::newRow("a letter") << QByteArray("Dear Anna,\nsee you soon.\n") << "without any [section]";
+}
+
+void TestMainWindow::aFileThatIsNotSettingsIsKeptAside() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    const QString path = dir.filePath("Settings.ini");
+    QVERIFY(writeBytes(path, bytes));
+    // An earlier one is never replaced.
+    QVERIFY(writeBytes(path + ".unreadable", "earlier"));
+    BoxRecorder boxes;
+    {
+        MainWindow w(dir.path(), engine_);
+        QCOMPARE(w.size(), QSize(1050, 810));
+        QVERIFY2(anyContains(boxes.texts, reason) &&
+                     anyContains(boxes.texts, "kept as \"" + path + ".unreadable.2\""),
+                 qPrintable(boxes.texts.join("\n")));
+        QVERIFY(w.close());
+    }
+    QCOMPARE(readBytes(path + ".unreadable.2"), bytes);
+    QCOMPARE(readBytes(path + ".unreadable"), QByteArray("earlier"));
+    const SettingsStore store = SettingsStore::open(path);
+    QVERIFY(store.readError().isEmpty());
+    QCOMPARE(store.readInt(u"Main", u"ProgramWidth", 0), 1050);
+    QVERIFY(readBytes(path).startsWith("\xFF\xFE"));
 }
 
 void TestMainWindow::fullDiskKeepsEveryFile() {

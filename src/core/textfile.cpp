@@ -211,7 +211,13 @@ bool commit(QSaveFile& file, qint64 expectedSize, QString* error) {
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
-    const QString problem = linkProblem(path);
+    QString problem = linkProblem(path);
+    // The rename at the end would put a regular file in place of a pipe or a device.
+    struct stat info {};
+    if (problem.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
+        !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+        problem = QStringLiteral("\"%1\": %2; nothing was written over it")
+                      .arg(native(path), notRegular(info.st_mode));
     if (!problem.isEmpty()) {
         if (error)
             *error = problem;

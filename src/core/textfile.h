@@ -49,7 +49,8 @@ BytesResult readBytes(const QString& path, qint64 maxBytes = kMaxReadBytes);
 
 // Writes through a temporary file and a rename; on failure the old file stays and *error says why.
 // A path that is a symbolic link is written through only when the link leads to a regular file in the
-// link's own folder; any other link (to a device, or to a file elsewhere) is refused and left as it is.
+// link's own folder; any other link (to a device, or to a file elsewhere) is refused and left as it is,
+// and so is anything in its place that is not a regular file (a pipe, a device, a folder).
 bool write(const QString& path, const QString& text, QString* error = nullptr);
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);

@@ -178,9 +178,16 @@ void DrawNotesPanel::prepareSurface() {
     // Strokes not saved yet stay when the user comes back; otherwise the pad shows the file again.
     if (!notes_.isModified()) {
         const QString problem = notes_.load(screen()->size(), filePath());
-        if (!problem.isEmpty())
-            workbench().setStatusLine(QStringLiteral("Could not read the drawing \"%1\": %2")
-                                          .arg(QDir::toNativeSeparators(filePath()), problem));
+        if (!problem.isEmpty()) {
+            const QString message = QStringLiteral("Could not read the drawing \"%1\": %2")
+                                        .arg(QDir::toNativeSeparators(filePath()), problem);
+            workbench().setStatusLine(message);
+            if (problem != reportedProblem_)
+                Dialogs::error(this,
+                               message + QStringLiteral("\nThe file is left as it is and \"Save!\" does "
+                                                        "not save over it."));
+        }
+        reportedProblem_ = problem;
         surface_->setFixedSize(notes_.picture().size());
         surface_->update();
     }

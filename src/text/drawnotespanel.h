@@ -46,6 +46,8 @@ private:
     DrawNotes notes_;
     quint32 penColor_ = 0x000000;
     int penSize_ = 5;
+    // The last load problem shown in a box: the same one is not shown again at every showing.
+    QString reportedProblem_;
 
     QScrollArea* scroll_ = nullptr;
     QWidget* surface_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -14,6 +15,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -66,6 +70,24 @@ QByteArray redBmp(int width, int height) {
     return bmp;
 }
 
+// A BMP of `size` run-length-encoded pixels whose data is only the end marker: a thousand bytes that a
+// reader would unpack to size.width() x size.height() pixels.
+QByteArray rleBomb(QSize size) {
+    QByteArray bmp;
+    QDataStream out(&bmp, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataOffset = 14 + 40 + 256 * 4;
+    out.writeRawData("BM", 2);
+    out << quint32(dataOffset + 2) << quint32(0) << dataOffset;
+    out << quint32(40) << qint32(size.width()) << qint32(size.height()) << quint16(1) << quint16(8)
+        << quint32(1) /* BI_RLE8 */ << quint32(2) << qint32(2835) << qint32(2835) << quint32(256)
+        << quint32(0);
+    for (int i = 0; i < 256; ++i)
+        out << quint32(i * 0x010101);
+    out << quint8(0) << quint8(1);
+    return bmp;
+}
+
 QString drawingIn(const QTemporaryDir& dir) {
     return dir.filePath("DrawNotes.bmp");
 }
@@ -84,6 +106,8 @@ private Q_SLOTS:
     void failedSaveKeepsTheDrawingAndSaysWhy_data();
     void failedSaveKeepsTheDrawingAndSaysWhy();
     void drawingFromALargerScreenIsKeptWhole();
+    void anUnreadableDrawingIsNeverSavedOver_data();
+    void anUnreadableDrawingIsNeverSavedOver();
 };
 
 void TestDrawNotes::showingLoadsTheFileOrAPlainPad_data() {
@@ -108,7 +132,7 @@ void TestDrawNotes::showingLoadsTheFileOrAPlainPad() {
     QCOMPARE(pad.at({10, 10}), corner);
     QCOMPARE(pad.at({60, 10}), kYellow); // beside a picture smaller than the screen
     QCOMPARE(pad.bench.status.contains("DrawNotes.bmp"), reported);
-    QVERIFY(pad.boxes.isEmpty());
+    QCOMPARE(pad.boxes.isEmpty(), !reported);
     // The tool bar floats 20 pixels above the bottom edge.
     QCOMPARE(pad.panel.findChild<QWidget*>("Panel44")->geometry().bottom(), 700 - 20 - 1);
 }
@@ -258,12 +282,16 @@ void TestDrawNotes::failedSaveKeepsTheDrawingAndSaysWhy() {
         QVERIFY(QFile::link(outside, drawingIn(dir)));
     }
     Pad pad(folder);
+    // A folder or a link to something else in the drawing's place is reported when the panel shows.
+    const qsizetype loadBoxes = setUp == "proc" ? 0 : 1;
+    QCOMPARE(pad.boxes.size(), loadBoxes);
     pad.stroke(Qt::LeftButton, {{20, 20}, {120, 20}});
     pad.click("SpeedButton172");
-    QCOMPARE(pad.boxes.size(), 2);
-    QCOMPARE(pad.boxes[0], QStringLiteral("Save?"));
-    QVERIFY2(pad.boxes[1].contains(QDir(folder).filePath("DrawNotes.bmp")), qPrintable(pad.boxes[1]));
-    QVERIFY2(pad.boxes[1].contains("kept"), qPrintable(pad.boxes[1]));
+    QCOMPARE(pad.boxes.size(), loadBoxes + 2);
+    QCOMPARE(pad.boxes[loadBoxes], QStringLiteral("Save?"));
+    const QString& failure = pad.boxes.last();
+    QVERIFY2(failure.contains(QDir(folder).filePath("DrawNotes.bmp")), qPrintable(failure));
+    QVERIFY2(failure.contains("kept"), qPrintable(failure));
     QCOMPARE(pad.at({70, 20}), QColor(Qt::black));
     pad.panel.chosen();
     QCOMPARE(pad.at({70, 20}), QColor(Qt::black));
@@ -287,6 +315,60 @@ void TestDrawNotes::drawingFromALargerScreenIsKeptWhole() {
     QImage saved(drawingIn(dir));
     QCOMPARE(saved.size(), larger);
     QCOMPARE(saved.pixelColor(larger.width() - 1, larger.height() - 1), QColor(Qt::red));
+}
+
+void TestDrawNotes::anUnreadableDrawingIsNeverSavedOver_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("corrupt") << "corrupt"
+                             << "not a readable BMP";
+    QTest::newRow("FIFO") << "fifo"
+                          << "pipe";
+    QTest::newRow("device node") << "device"
+                                 << "device";
+    QTest::newRow("8000 x 8000 in 1080 bytes") << "bomb"
+                                               << "8000 x 8000 pixels is larger than 4 screens";
+}
+
+void TestDrawNotes::anUnreadableDrawingIsNeverSavedOver() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(drawingIn(dir));
+    QByteArray before;
+    if (kind == "corrupt" || kind == "bomb") {
+        before = kind == "bomb" ? rleBomb({8000, 8000}) : QByteArray("BMnot a picture");
+        QVERIFY(TextFile::writeBytes(drawingIn(dir), before));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    } else if (::mknod(path.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+        QSKIP("this machine does not let the test make a device node");
+    }
+    struct stat was {};
+    QCOMPARE(::lstat(path.constData(), &was), 0);
+
+    Pad pad(dir.path());
+    QCOMPARE(pad.boxes.size(), 1);
+    QVERIFY2(pad.boxes[0].contains(reason), qPrintable(pad.boxes[0]));
+    QCOMPARE(pad.panel.notes().picture().size(), pad.panel.screen()->size());
+    pad.panel.chosen(); // once, not at every showing
+    QCOMPARE(pad.boxes.size(), 1);
+
+    pad.stroke(Qt::LeftButton, {{20, 20}, {120, 20}});
+    pad.click("SpeedButton172");
+    QCOMPARE(pad.boxes.size(), 3);
+    QVERIFY2(pad.boxes[2].contains("not saved over"), qPrintable(pad.boxes[2]));
+    struct stat now {};
+    QCOMPARE(::lstat(path.constData(), &now), 0);
+    QCOMPARE(now.st_mode, was.st_mode);
+    QCOMPARE(now.st_ino, was.st_ino);
+    if (!before.isEmpty())
+        QCOMPARE(TextFile::readBytes(drawingIn(dir)).bytes, before);
+
+    // Moved away, the file no longer stands in the way.
+    QVERIFY(QFile::remove(drawingIn(dir)));
+    pad.click("SpeedButton172");
+    QCOMPARE(QImage(drawingIn(dir)).pixelColor(70, 20), QColor(Qt::black));
 }
 
 QTEST_MAIN(TestDrawNotes)

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void showingAgainKeepsWhatWasTyped();
     void backupCopiesTheNotesFile();
     void backupWithoutNotesDoesNothing();
+    void backupNeverReplacesAPipe();
     void failedSavesAreReportedAndKeepTheDocument();
     void notesTypedOnAFullDiskStayUntilASaveSucceeds();
     void anUnreadableNotesFileIsNotSavedOver_data();
@@ -244,6 +245,20 @@ void TestNotesPanel::backupWithoutNotesDoesNothing() {
     QCOMPARE(f.boxes.size(), 1); // the question, and no "OK."
     QVERIFY(!QFile::exists(f.backup()));
     QVERIFY(!QFile::exists(f.notes()));
+}
+
+void TestNotesPanel::backupNeverReplacesAPipe() {
+    Fixture f;
+    f.writeNotes("kept");
+    QCOMPARE(::mkfifo(QFile::encodeName(f.backup()).constData(), 0600), 0);
+    f.click("SpeedButton135");
+    QCOMPARE(f.messages(Dialogs::Kind::Error).size(), 1);
+    QVERIFY2(f.messages(Dialogs::Kind::Error).first().contains("pipe"),
+             qPrintable(f.messages(Dialogs::Kind::Error).first()));
+    QVERIFY(f.messages(Dialogs::Kind::Information).isEmpty());
+    struct stat info {};
+    QCOMPARE(::lstat(QFile::encodeName(f.backup()).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
 }
 
 void TestNotesPanel::failedSavesAreReportedAndKeepTheDocument() {

@@ -3,6 +3,8 @@
 #include "core/textfile.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -10,6 +12,26 @@ namespace {
 
 QPen roundPen(int width, const QColor& color) {
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// The picture in `bytes`, or why it is none; its size is checked before anything is unpacked.
+QString readPicture(const QByteArray& bytes, QSize screen, QImage* picture) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "BMP");
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return QStringLiteral("it is not a readable BMP picture");
+    const qint64 pad = qint64(screen.width()) * screen.height();
+    if (qint64(size.width()) * size.height() > DrawNotes::kMaxScreens * qMax<qint64>(pad, 1))
+        return QStringLiteral("its picture of %1 x %2 pixels is larger than %3 screens")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(DrawNotes::kMaxScreens);
+    if (!reader.read(picture))
+        return QStringLiteral("it is not a readable BMP picture");
+    return {};
 }
 
 } // namespace
@@ -44,11 +66,10 @@ QString DrawNotes::load(QSize size, const QString& path) {
     };
     const TextFile::BytesResult read = TextFile::readBytes(path);
     QImage stored;
-    if (!read.ok() || !stored.loadFromData(read.bytes, "BMP")) {
+    unreadable_ = read.missing ? QString() : read.ok() ? readPicture(read.bytes, size, &stored) : read.error;
+    if (read.missing || !unreadable_.isEmpty()) {
         plain(size);
-        if (read.missing)
-            return {};
-        return read.ok() ? QStringLiteral("it is not a readable BMP picture") : read.error;
+        return unreadable_;
     }
     // A drawing made on a larger screen keeps its whole size, so saving it here cuts nothing off.
     plain(size.expandedTo(stored.size()));
@@ -57,6 +78,14 @@ QString DrawNotes::load(QSize size, const QString& path) {
 }
 
 QString DrawNotes::save(const QString& path) {
+    if (!unreadable_.isEmpty()) {
+        // Once the user has moved the unreadable file away, nothing stands in the way.
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            return QStringLiteral("it could not be read (%1), so it is not saved over; move it away to save "
+                                  "the drawing")
+                .arg(unreadable_);
+        unreadable_.clear();
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

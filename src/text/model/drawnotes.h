@@ -18,6 +18,9 @@ public:
     // The eraser is this much wider than the chosen pen.
     static constexpr int kEraserExtra = 20;
     static constexpr int kMaxPenSize = 1000;
+    // A stored picture may cover this many screens; a larger one is refused as unreadable, since a
+    // picture of a few hundred bytes can unpack to hundreds of megabytes.
+    static constexpr int kMaxScreens = 4;
 
     static QString filePath(const QString& programFolder);
     static QStringList penSizeChoices();
@@ -26,10 +29,12 @@ public:
 
     // Sizes the pad to `size` (or the file's picture, when larger) and fills it with the background, then
     // puts the file's picture at its top-left. A missing file leaves the plain pad; returns why an
-    // existing file could not be read, else empty.
+    // existing file could not be read, else empty. A file that could not be read is never saved over.
     QString load(QSize size, const QString& path);
     // Writes the pad as a BMP file atomically; returns why it failed, else empty (the pad is unchanged).
     QString save(const QString& path);
+    // Why the file of the last load is not saved over; empty when it may be.
+    const QString& unreadable() const { return unreadable_; }
     void clear();
 
     const QImage& picture() const { return picture_; }
@@ -56,4 +61,5 @@ private:
     QPoint last_;
     bool drawing_ = false;
     bool modified_ = false;
+    QString unreadable_;
 };

@@ -122,7 +122,7 @@ private:
     void ensureFolder(const QString& path, const QString& created, const QString& failed);
     void deferredStart();
     MainSettings collectSettings() const;
-    bool saveSettingsFile(const SettingsStore& store);
+    bool saveSettingsFile(const SettingsStore& store, bool atExit = false);
     // A settings file that is not settings text is moved aside and reported; returns the store to use.
     SettingsStore keepUnreadableSettingsAside(const SettingsStore& unreadable);
 

@@ -146,13 +146,16 @@ void MainWindow::ensureFolder(const QString& path, const QString& created, const
         Dialogs::error(nullptr, failed);
 }
 
-bool MainWindow::saveSettingsFile(const SettingsStore& store) {
+bool MainWindow::saveSettingsFile(const SettingsStore& store, bool atExit) {
     QString reason;
     if (store.save(&reason))
         return true;
-    Dialogs::error(this, QStringLiteral("Could not save the settings file \"%1\": %2\nThe program goes on; "
-                                        "changed settings are kept only until it ends.")
-                             .arg(QDir::toNativeSeparators(store.path()), reason));
+    const QString kept = atExit ? QStringLiteral("The file on disk keeps the settings it held before; the "
+                                                 "settings changed in this session are not kept.")
+                                : QStringLiteral("The program goes on; changed settings are kept only "
+                                                 "until it ends.");
+    Dialogs::error(this, QStringLiteral("Could not save the settings file \"%1\": %2\n%3")
+                             .arg(QDir::toNativeSeparators(store.path()), reason, kept));
     return false;
 }
 
@@ -203,7 +206,7 @@ void MainWindow::runCloseHandler() {
                                    refused.join(u'\n'));
     for (Panel* p : panels_)
         p->shutDown();
-    saveSettingsFile(store);
+    saveSettingsFile(store, true);
     tray_->hide();
     reportTaskbarProgress();
 }

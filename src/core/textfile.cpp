@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace TextFile {
@@ -47,6 +48,15 @@ QString notRegular(mode_t mode) {
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// The system's reason for a failed write, with a full disk said in so many words.
+QString writeErrorText(int err) {
+    if (err == ENOSPC)
+        return QStringLiteral("the disk is full (no space left on the device)");
+    if (err == EDQUOT)
+        return QStringLiteral("the disk quota is used up (no space left for this user)");
+    return qt_error_string(err);
 }
 
 } // namespace
@@ -170,6 +180,15 @@ BytesResult readBytes(const QString& path, qint64 maxBytes) {
     return {bytes, QString()};
 }
 
+// Why a write through Qt failed. A write that stopped part-way on a full disk leaves Qt without a
+// reason ("Unknown error"), so the free space decides then.
+QString writeFailure(const QFileDevice& file) {
+    struct statvfs disk {};
+    if (file.handle() >= 0 && ::fstatvfs(file.handle(), &disk) == 0 && disk.f_bavail == 0)
+        return writeErrorText(ENOSPC);
+    return file.errorString();
+}
+
 QString linkProblem(const QString& path) {
     const QFileInfo link(path);
     if (!link.isSymLink())
@@ -194,14 +213,14 @@ bool commit(QSaveFile& file, qint64 expectedSize, QString* error) {
         return false;
     };
     if (!file.flush() || file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+        return fail(writeFailure(file));
     if (expectedSize >= 0 && file.size() != expectedSize)
         return fail(QStringLiteral("only %1 of %2 bytes could be written; the disk may be full")
                         .arg(file.size())
                         .arg(expectedSize));
     // Some file systems report a full disk only when the data is synced.
     if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-        return fail(qt_error_string(errno));
+        return fail(writeErrorText(errno));
     if (!file.commit()) {
         if (error)
             *error = file.errorString() + QStringLiteral(" (the file on disk is unchanged)");
@@ -224,17 +243,25 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        if (error)
-            *error = reason + QStringLiteral(" (the file on disk is unchanged)");
-        return false;
+    // Written here rather than through Qt, which keeps no reason when a write stops part-way.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(file.handle(), bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const QString reason = writeErrorText(n < 0 ? errno : ENOSPC);
+            file.cancelWriting();
+            if (error)
+                *error = reason + QStringLiteral(" (the file on disk is unchanged)");
+            return false;
+        }
+        written += n;
     }
     return commit(file, bytes.size(), error);
 }

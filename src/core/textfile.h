@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QFileDevice;
 class QSaveFile;
 
 // Every text file the program keeps (settings, playlists, notes, favorites, saves) goes through here.
@@ -58,6 +59,8 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = n
 // Why writing `path` would go through a link to something other than the program's own file; empty
 // when it would not.
 QString linkProblem(const QString& path);
+// Why a write through `file` failed; a full disk is named as such.
+QString writeFailure(const QFileDevice& file);
 // Flushes, checks that everything written reached the file, then commits: a full disk can leave the
 // buffered data unwritten while QSaveFile::commit() still reports success.
 bool commit(QSaveFile& file, qint64 expectedSize, QString* error);

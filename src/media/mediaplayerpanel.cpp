@@ -314,7 +314,7 @@ void MediaPlayerPanel::shutDown() {
     disconnect(workbench().uiTick(), &QTimer::timeout, this, &MediaPlayerPanel::onTick);
     workbench().needTicks(this, false);
     ticking_ = false;
-    saveCurrentPlaylist(false);
+    saveCurrentPlaylist(SaveOccasion::Exit);
 }
 
 void MediaPlayerPanel::setTouchMode(bool touch) {

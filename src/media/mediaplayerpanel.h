@@ -107,8 +107,10 @@ private:
     void setArtSide(int side);
 
     // Writes the list to its file only when it shows that file whole; true when there was nothing to
-    // write or it was written.
-    bool saveCurrentPlaylist(bool storePosition);
+    // write or it was written. Before another list is shown its position is stored too; a failure says
+    // what stays in the player, at exit what stays on disk.
+    enum class SaveOccasion { ListChange, Exit };
+    bool saveCurrentPlaylist(SaveOccasion occasion);
     void reportRefusedPaths();
     void loadPlaylistFile(bool clearWhenMissing);
     void cancelScans();

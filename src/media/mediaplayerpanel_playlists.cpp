@@ -81,17 +81,22 @@ void MediaPlayerPanel::showPlaylistName() {
     playlistLabel_->setText(QStringLiteral("Playlist: ") + playlistName_);
 }
 
-bool MediaPlayerPanel::saveCurrentPlaylist(bool storePosition) {
+bool MediaPlayerPanel::saveCurrentPlaylist(SaveOccasion occasion) {
     if (!playlistWhole_)
         return true;
     QString error;
     if (!named_->save(playlistName_, list_->entries(), &error)) {
+        const QString kept = occasion == SaveOccasion::Exit
+                                 ? QStringLiteral("\nThe file on disk keeps the list as it was last saved; "
+                                                  "the changes of this session are not kept.")
+                                 : QStringLiteral("\nThe list stays as it is in the player.");
         Dialogs::error(workbench().window(), errorText(QStringLiteral("Could not save the playlist"),
                                                        named_->pathOf(playlistName_), error) +
-                                                 QStringLiteral("\nThe list stays as it is in the player."));
+                                                 kept);
         return false;
     }
-    if (storePosition && !named_->storePosition(playlistName_, player_->selectedIndex(), &error))
+    if (occasion == SaveOccasion::ListChange &&
+        !named_->storePosition(playlistName_, player_->selectedIndex(), &error))
         Dialogs::error(workbench().window(),
                        errorText(QStringLiteral("Could not save the settings file"),
                                  workbench().programFolder() + QStringLiteral("/Settings.ini"), error));
@@ -104,7 +109,7 @@ void MediaPlayerPanel::switchPlaylist(const QString& name) {
         return;
     cancelScans();
     // A list that cannot be saved is not replaced: the user would lose it.
-    if (!saveCurrentPlaylist(true)) {
+    if (!saveCurrentPlaylist(SaveOccasion::ListChange)) {
         listPlaylists();
         return;
     }
@@ -126,7 +131,7 @@ void MediaPlayerPanel::createPlaylist() {
         return;
     }
     cancelScans();
-    if (!saveCurrentPlaylist(true))
+    if (!saveCurrentPlaylist(SaveOccasion::ListChange))
         return;
     QString error;
     if (!named_->create(name, &error)) {

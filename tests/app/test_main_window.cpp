@@ -757,8 +757,14 @@ void TestMainWindow::fullDiskKeepsEveryFile() {
         QTRY_COMPARE_WITH_TIMEOUT(mediaPanel(w).playlist().count(), 21, 5000);
         boxes.texts.clear();
         QVERIFY(w.close());
+        // At exit the boxes say what stays on disk, and that the disk is full.
         QVERIFY(anyContains(boxes.texts, "Could not save the playlist"));
+        QVERIFY(anyContains(boxes.texts, "keeps the list as it was last saved"));
         QVERIFY(anyContains(boxes.texts, "Could not save the settings file"));
+        QVERIFY(anyContains(boxes.texts, "keeps the settings it held before"));
+        QVERIFY2(!anyContains(boxes.texts, "kept only until it ends") &&
+                     anyContains(boxes.texts, "disk is full"),
+                 qPrintable(boxes.texts.join("\n")));
     }
     QCOMPARE(readBytes(store.path()), settingsBefore);
     QCOMPARE(readBytes(dir.filePath("Playlists/Main")), playlistBefore);

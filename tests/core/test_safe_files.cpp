@@ -29,14 +29,9 @@ bool writeRaw(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// A text that fits Qt's write buffer: the data reaches the disk only when the file is closed.
-QString smallText() {
-    return QString(2000, u'x');
-}
-
-// A tmpfs of a few blocks mounted on `dir`, filled up to the last byte, with `old` in a file `name`
-// written before it filled. False when this machine does not let the test mount.
-bool mountFullTmpfs(const QString& dir, const QString& name, const QByteArray& old) {
+// A tmpfs of a few blocks mounted on `dir`, filled up to the last byte but `leaveFree`, with `old` in a
+// file `name` written before it filled. False when this machine does not let the test mount.
+bool mountFullTmpfs(const QString& dir, const QString& name, const QByteArray& old, qint64 leaveFree = 0) {
     if (::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=64k") != 0)
         return false;
     if (!writeRaw(dir + u'/' + name, old))
@@ -47,7 +42,7 @@ bool mountFullTmpfs(const QString& dir, const QString& name, const QByteArray& o
     const QByteArray block(512, 'f');
     while (filler.write(block) > 0) {
     }
-    return true;
+    return filler.resize(qMax<qint64>(0, filler.size() - leaveFree));
 }
 
 } // namespace
@@ -68,12 +63,17 @@ private Q_SLOTS:
 
 void TestSafeFiles::failedWriteKeepsTheOldFile_data() {
     QTest::addColumn<bool>("realDisk");
-    QTest::newRow("full tmpfs") << true;
-    QTest::newRow("file-size limit") << false;
+    QTest::addColumn<qint64>("leaveFree");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full tmpfs") << true << qint64(0) << "the disk is full";
+    QTest::newRow("tmpfs with 8 KB left") << true << qint64(8192) << "the disk is full";
+    QTest::newRow("file-size limit") << false << qint64(0) << "File too large";
 }
 
 void TestSafeFiles::failedWriteKeepsTheOldFile() {
     QFETCH(bool, realDisk);
+    QFETCH(qint64, leaveFree);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QByteArray old = TextFile::encode(QStringLiteral("[Main]\r\nWebHome=http://home\r\n"));
     const QString path = dir.filePath(QStringLiteral("Settings.ini"));
@@ -84,7 +84,7 @@ void TestSafeFiles::failedWriteKeepsTheOldFile() {
     });
     if (realDisk) {
         undo = [&dir] { ::umount(QFile::encodeName(dir.path()).constData()); };
-        if (!mountFullTmpfs(dir.path(), QStringLiteral("Settings.ini"), old))
+        if (!mountFullTmpfs(dir.path(), QStringLiteral("Settings.ini"), old, leaveFree))
             QSKIP("this machine does not let the test mount a tmpfs");
     } else {
         // Every write past 1000 bytes of any file fails as on a full disk (EFBIG instead of ENOSPC).
@@ -101,14 +101,17 @@ void TestSafeFiles::failedWriteKeepsTheOldFile() {
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
     }
 
+    // Larger than what is left, so a write stops part-way.
+    const QString text = QString(20000, u'x');
     QString error;
-    QVERIFY(!TextFile::write(path, smallText(), &error));
-    QVERIFY2(error.contains(QStringLiteral("unchanged")), qPrintable(error));
+    QVERIFY(!TextFile::write(path, text, &error));
+    QVERIFY2(error.contains(QStringLiteral("unchanged")) && error.contains(reason), qPrintable(error));
     QCOMPARE(readAll(path), old);
 
     SettingsStore store = SettingsStore::open(path);
-    store.writeString(QStringLiteral("Main"), QStringLiteral("Directory1"), smallText());
+    store.writeString(QStringLiteral("Main"), QStringLiteral("Directory1"), text);
     QVERIFY(!store.save(&error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(readAll(path), old);
     // No temporary file is left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), realDisk ? 2 : 1);

@@ -291,7 +291,7 @@ void TestNotesPanel::notesTypedOnAFullDiskStayUntilASaveSucceeds() {
     f.type(" typed");
     QTRY_COMPARE_WITH_TIMEOUT(f.messages(Dialogs::Kind::Error).size(), 1, 15000);
     const QString typingBox = f.messages(Dialogs::Kind::Error).last();
-    QVERIFY2(typingBox.contains(f.notes()), qPrintable(typingBox));
+    QVERIFY2(typingBox.contains(f.notes()) && typingBox.contains("disk is full"), qPrintable(typingBox));
 
     // Showing the panel again tries again, says so, and does not load the old file over the text.
     f.panel.chosen();

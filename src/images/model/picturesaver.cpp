@@ -67,8 +67,10 @@ QString save(const QImage& image, const QString& fileName, Kind kind, int jpegQu
     const QImage out =
         (kind == Kind::Png || !image.hasAlphaChannel()) ? image : image.convertToFormat(QImage::Format_RGB32);
     if (!writer.write(out)) {
+        const QString reason =
+            file.error() != QFileDevice::NoError ? TextFile::writeFailure(file) : writer.errorString();
         file.cancelWriting();
-        return writer.errorString();
+        return reason;
     }
     QString error;
     if (!TextFile::commit(file, -1, &error))

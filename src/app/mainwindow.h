@@ -113,6 +113,7 @@ private:
     void connectShell();
     void setGlobalHotkeys(bool on);
     void reportHotkeys();
+    void tellAboutHotkeysOnce();
     void reportTaskbarProgress();
 
     // Start-up, in the order of the sequence; see mainwindow_session.cpp.

@@ -171,6 +171,7 @@ void MainWindow::deferredStart() {
     if (QDate::currentDate().day() == 1)
         webBrowser_->openInNewTab(QLatin1String(AboutPanel::kWebAddress));
     startedUp_ = true;
+    tellAboutHotkeysOnce();
     Q_EMIT startedUp();
 }
 

@@ -7,6 +7,7 @@
 #include "app/mainmenu.h"
 #include "app/screenshots.h"
 #include "app/viewerkeys.h"
+#include "core/settingsstore.h"
 #include "files/filelistview.h"
 #include "files/filepanel.h"
 #include "media/mediaplayerpanel.h"
@@ -49,6 +50,8 @@ void MainWindow::connectShell() {
     connect(hotkeys_, &Hotkeys::activated, hotkeyActions_, &HotkeyActions::run);
     connect(hotkeys_, &Hotkeys::takenChanged, this, &MainWindow::reportHotkeys);
     connect(hotkeys_, &Hotkeys::availabilityChanged, this, &MainWindow::reportHotkeys);
+    // A desktop portal answers only later whether it gives the keys.
+    connect(hotkeys_, &Hotkeys::availabilityChanged, this, &MainWindow::tellAboutHotkeysOnce);
     connect(settingsPanel_, &SettingsPanel::globalHotkeysToggled, this, &MainWindow::setGlobalHotkeys);
     reportHotkeys();
 }
@@ -76,6 +79,29 @@ void MainWindow::reportHotkeys() {
     if (!text.isEmpty() && taken != reportedTakenKeys_)
         setStatusLine(QStringLiteral("Global hotkeys: ") + text);
     reportedTakenKeys_ = taken;
+}
+
+void MainWindow::tellAboutHotkeysOnce() {
+    if (settings_.hotkeysNoticeShown || !startedUp_ || !hotkeys_->isSupported() || !hotkeys_->isEnabled())
+        return;
+    QStringList held;
+    for (Hotkeys::Key key : Hotkeys::kAll)
+        if (!hotkeys_->taken().contains(Hotkeys::keyText(key)))
+            held.append(Hotkeys::keyText(key));
+    if (held.isEmpty())
+        return;
+    // They take these keys from every other program, which a user would not guess: said once, at once
+    // recorded, so that a crash does not bring it back.
+    settings_.hotkeysNoticeShown = true;
+    showBalloon(QStringLiteral("Global hotkeys"),
+                QStringLiteral("While Trevalon Player runs, %1 work for it in every program, and the other "
+                               "programs no longer get them. To give them back, turn off \"Global hotkeys\" "
+                               "in Settings.")
+                    .arg(held.join(QStringLiteral(", "))));
+    SettingsStore store = SettingsStore::open(programFolder_ + QStringLiteral("/Settings.ini"));
+    if (store.readError().isEmpty() &&
+        store.writeBool(QStringLiteral("Main"), QStringLiteral("HotkeysNoticeShown"), true))
+        saveSettingsFile(store);
 }
 
 void MainWindow::openWhenStarted(const QStringList& paths, SingleInstance* instance) {

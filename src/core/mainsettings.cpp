@@ -61,6 +61,7 @@ MainSettings MainSettings::read(const SettingsStore& s, const QString& programFo
     if (m.playlist.isEmpty())
         m.playlist = d.playlist;
     m.globalHotkeys = b(u"GlobalHotkeys", d.globalHotkeys);
+    m.hotkeysNoticeShown = b(u"HotkeysNoticeShown", d.hotkeysNoticeShown);
     m.playlistSelectedIndex = s.readInt(kPlaylists, m.playlist, -1);
     m.webBrowserAddresses = s.keys(u"WebBrowserAddresses");
     m.webBrowserTabs = s.keys(kTabs);
@@ -111,6 +112,7 @@ QStringList MainSettings::write(SettingsStore& s) const {
     i("PlayOrder", playOrder);
     i("Language", language);
     b("GlobalHotkeys", globalHotkeys);
+    b("HotkeysNoticeShown", hotkeysNoticeShown);
     if (rewriteWebBrowserTabs || !webBrowserTabs.isEmpty()) {
         s.eraseSection(kTabs);
         for (const QString& address : webBrowserTabs)

@@ -43,6 +43,7 @@ struct MainSettings {
     int language = 1;
     QString playlist = QStringLiteral("Main");
     bool globalHotkeys = true;
+    bool hotkeysNoticeShown = false; // the first start said once which keys the program holds
 
     int playlistSelectedIndex = -1;  // written as `Playlists`/<playlist>
     QStringList webBrowserAddresses; // key names of `WebBrowserAddresses`, read only

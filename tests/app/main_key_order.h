@@ -37,6 +37,7 @@ inline QStringList mainKeyOrder(bool withFileIndex) {
         keys.append("FileIndex");
     keys << "PlayOrder"
          << "Language"
-         << "GlobalHotkeys";
+         << "GlobalHotkeys"
+         << "HotkeysNoticeShown";
     return keys;
 }

@@ -8,6 +8,7 @@
 #include "files/filelistview.h"
 #include "files/filepanel.h"
 #include "files/folderlist.h"
+#include "main_key_order.h"
 #include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
 #include "media/model/playlistmodel.h"
@@ -461,7 +462,7 @@ void TestMainWindow::exitQuestionGuardsTheCloseHandler() {
     QVERIFY(w.close());
     QVERIFY(!w.uiTick()->isActive());
     const SettingsStore saved = SettingsStore::open(dir.filePath("Settings.ini"));
-    QCOMPARE(saved.keys(u"Main").size(), 31); // FileIndex is written only above 0
+    QCOMPARE(saved.keys(u"Main"), mainKeyOrder(false)); // FileIndex is written only above 0
 }
 
 void TestMainWindow::uiTickRunsOnlyOnDemand() {

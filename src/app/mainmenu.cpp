@@ -117,7 +117,3 @@ void MainMenu::applyWidth(int windowWidth) {
     for (QMenu* menu : narrowHidden_)
         menu->menuAction()->setVisible(shown);
 }
-
-bool MainMenu::fullMenuShown() const {
-    return narrowHidden_[0]->menuAction()->isVisible();
-}

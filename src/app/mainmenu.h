@@ -18,7 +18,6 @@ public:
 
     // Hides or shows "Style", "Magnifying Glass", "Take Screenshot", "Snipping Tool" and "Help".
     void applyWidth(int windowWidth);
-    bool fullMenuShown() const;
 
     // Scale
     QAction* scaleUp = nullptr;

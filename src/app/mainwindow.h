@@ -66,8 +66,6 @@ public:
     const MainSettings& startSettings() const { return settings_; }
     FileOpener* fileOpener() const { return opener_; }
     Hotkeys* hotkeys() const { return hotkeys_; }
-    HotkeyActions* hotkeyActions() const { return hotkeyActions_; }
-    Screenshots* screenshots() const { return screenshots_; }
     // Once the deferred start-up step has run: opens `paths` (the command line's files) by their type,
     // then takes the files of later starts from `instance` (may be null) and raises the window for them.
     void openWhenStarted(const QStringList& paths, SingleInstance* instance);

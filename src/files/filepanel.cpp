@@ -266,14 +266,6 @@ QStringList FilePanel::selectedPaths() const {
     return paths;
 }
 
-void FilePanel::setFavoriteFoldersAvailable(bool available) {
-    favoritesButton_->setEnabled(available);
-}
-
-bool FilePanel::openWithDefaultProgram() const {
-    return wButton_->isChecked();
-}
-
 void FilePanel::selectAll() {
     fileView_->selectAll();
     updateCountLine(false);

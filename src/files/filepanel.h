@@ -67,11 +67,9 @@ public:
     QByteArray currentRawFile() const;
     QList<QByteArray> selectedRawPaths() const;
     void refresh();
-    bool openWithDefaultProgram() const;
     // "Hide files info" (`NoHint`): no hover line in the status line.
     void setHideFilesInfo(bool hide) { noHint_ = hide; }
     // The favorite-folders button works once that window exists.
-    void setFavoriteFoldersAvailable(bool available);
     // Double click or Enter: opening by type, or the default program while "W" is down.
     void openFile(const QString& path);
 
@@ -123,7 +121,6 @@ Q_SIGNALS:
     void randomImageRequested();
     void favoriteFoldersRequested(const QPoint& globalPos);
     // The folder list finished re-reading (tests and other panels wait for it).
-    void folderShown(const QString& folder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

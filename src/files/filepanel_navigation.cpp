@@ -83,7 +83,6 @@ void FilePanel::showFolder() {
     folderList_->showFolder(folder_, hidden_);
     model_->setFolder(folder_);
     rereadFiles();
-    Q_EMIT folderShown(currentFolder());
 }
 
 void FilePanel::refresh() {

@@ -102,12 +102,6 @@ int ColorCorrectionPanel::blue() const {
     return sliders_[2]->value();
 }
 
-void ColorCorrectionPanel::setValues(int red, int green, int blue) {
-    const int values[3] = {red, green, blue};
-    for (int i = 0; i < 3; ++i)
-        sliders_[i]->setValue(values[i]);
-}
-
 void ColorCorrectionPanel::updateLabels() {
     const char* prefixes[3] = {"R: ", "G: ", "B: "};
     for (int i = 0; i < 3; ++i)

@@ -33,7 +33,6 @@ public:
     int red() const;
     int green() const;
     int blue() const;
-    void setValues(int red, int green, int blue);
 
 Q_SIGNALS:
     void changed(int red, int green, int blue);

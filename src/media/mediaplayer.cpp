@@ -20,7 +20,7 @@
 
 namespace {
 
-using Engine = ExtensionKey::Engine;
+using Engine = MediaKind::Engine;
 
 int randomUpTo(int bound) {
     return bound <= 0 ? 0 : int(QRandomGenerator::global()->bounded(bound + 1));
@@ -59,10 +59,6 @@ MediaPlayer::MediaPlayer(MediaEngine& engine, PlaylistModel& list, Workbench& wo
     });
 }
 
-void MediaPlayer::setRandom(PlaylistModel::Random random) {
-    order_ = PlayOrder(std::move(random));
-}
-
 int MediaPlayer::selectedIndex() const {
     const QModelIndex current = selection_->currentIndex();
     if (!current.isValid() || !selection_->isSelected(current))
@@ -93,7 +89,7 @@ void MediaPlayer::playCurrentFile() {
     if (currentFile_.isEmpty() || !info.isFile())
         return;
     list_.setNowPlaying(currentIndex_ >= 0 && currentIndex_ < list_.count() ? currentIndex_ : -1);
-    const Engine kind = ExtensionKey::engineForPath(currentFile_);
+    const Engine kind = MediaKind::engineForPath(currentFile_);
     loadingFile_ = currentFile_;
     loadingEngine_ = kind;
     // A module has no picture either, so the playlist comes back for it too.

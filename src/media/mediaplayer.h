@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/model/extensionkey.h"
+#include "media/model/mediakind.h"
 #include "media/model/playorder.h"
 #include "platform/mediaengine.h"
 #include "platform/playercontrol.h"
@@ -36,7 +36,7 @@ public:
     const QString& currentFile() const { return currentFile_; }
     int currentIndex() const { return currentIndex_; }
     // The engine of the item that was last started successfully (None before any).
-    ExtensionKey::Engine playingEngine() const { return playingEngine_; }
+    MediaKind::Engine playingEngine() const { return playingEngine_; }
     qint64 totalSeconds() const { return totalSeconds_; }
     const MediaTags& tags() const { return tags_; }
     const QString& bitrateText() const { return bitrateText_; }
@@ -88,8 +88,6 @@ public:
 
     // Where message boxes are shown; the main window in the program.
     void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
-    // For tests: draws from 0 to `bound` inclusive.
-    void setRandom(PlaylistModel::Random random);
 
 Q_SIGNALS:
     // A new item started: tags, bit rate and length are known.
@@ -122,8 +120,8 @@ private:
     QString currentFile_;
     int currentIndex_ = -1;
     QString loadingFile_;
-    ExtensionKey::Engine loadingEngine_ = ExtensionKey::Engine::None;
-    ExtensionKey::Engine playingEngine_ = ExtensionKey::Engine::None;
+    MediaKind::Engine loadingEngine_ = MediaKind::Engine::None;
+    MediaKind::Engine playingEngine_ = MediaKind::Engine::None;
     qint64 totalSeconds_ = 0;
     MediaTags tags_;
     QString bitrateText_;

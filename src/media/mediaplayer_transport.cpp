@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-using Engine = ExtensionKey::Engine;
+using Engine = MediaKind::Engine;
 
 // Transport --------------------------------------------------------------------------------------
 

@@ -100,7 +100,7 @@ void MediaPlayerPanel::showPlayerState() {
     updateVolumeGauge(player_->volumeLevel());
     soundOnBox_->setChecked(player_->soundOn());
     updatePlayedLabels();
-    if (player_->playingEngine() != ExtensionKey::Engine::None) {
+    if (player_->playingEngine() != MediaKind::Engine::None) {
         onStarted();
         showArt();
     }

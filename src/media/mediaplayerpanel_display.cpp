@@ -41,7 +41,7 @@ void MediaPlayerPanel::onEngineState() {
 }
 
 void MediaPlayerPanel::onTick() {
-    using Engine = ExtensionKey::Engine;
+    using Engine = MediaKind::Engine;
     const Engine kind = player_->playingEngine();
     if (player_->currentFile().isEmpty() || kind == Engine::None)
         return;
@@ -75,7 +75,7 @@ void MediaPlayerPanel::onStarted() {
     progress_->setValue(0);
     timeLabel_->setText(MediaTime::display(0, player_->totalSeconds()));
     bitrateLabel_->setText(player_->bitrateText());
-    if (player_->playingEngine() == ExtensionKey::Engine::Audio) {
+    if (player_->playingEngine() == MediaKind::Engine::Audio) {
         const MediaTags& t = player_->tags();
         artistField_->setText(t.artist);
         titleField_->setText(t.title);

@@ -21,7 +21,4 @@ struct Result {
 // NoTrash: the item exists but no trash can be used there; the caller may ask before deleting.
 Result moveToTrash(const QByteArray& path);
 
-// The trash folder (holding files/ and info/) that would take `path`; empty when there is none.
-QByteArray trashFolderFor(const QByteArray& path);
-
 } // namespace Trash

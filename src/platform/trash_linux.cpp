@@ -199,14 +199,6 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to) {
 
 } // namespace
 
-QByteArray trashFolderFor(const QByteArray& path) {
-    const QByteArray item = absoluteItem(path);
-    struct stat st {};
-    if (item.isEmpty() || ::lstat(item.constData(), &st) != 0)
-        return {};
-    return placeFor(item, st.st_dev).trash;
-}
-
 Result moveToTrash(const QByteArray& path) {
     const QByteArray item = absoluteItem(path);
     struct stat st {};

@@ -1,6 +1,6 @@
+#include "../support/main_key_order.h"
 #include "core/settingsstore.h"
 #include "core/textfile.h"
-#include "main_key_order.h"
 
 #include <QDBusConnection>
 #include <QDir>

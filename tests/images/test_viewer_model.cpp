@@ -1,3 +1,5 @@
+#include "core/extensionkey.h"
+#include "core/statustext.h"
 #include "images/model/folderstepper.h"
 #include "images/model/pictureinfo.h"
 #include "images/model/pictureloader.h"
@@ -119,7 +121,7 @@ void TestViewerModel::digitGrouping() {
 
 void TestViewerModel::statusAndInfoTexts() {
     const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9));
-    const QString change = PictureInfo::changeTime(when);
+    const QString change = StatusText::changeTime(when);
     QVERIFY(change.endsWith(QStringLiteral("07:08:09")));
     QCOMPARE(PictureInfo::statusLine(QStringLiteral("/p/a.gif"), 1, 3, QSize(640, 480), when),
              QStringLiteral("/p/a.gif  (1 of 3)  [640x480]  [Last change: ") + change + QStringLiteral("]"));
@@ -132,12 +134,12 @@ void TestViewerModel::statusAndInfoTexts() {
 }
 
 void TestViewerModel::pictureKeys() {
-    QCOMPARE(PictureInfo::extensionKey(QStringLiteral("/a/song.flac")), QStringLiteral(".FLA"));
-    QCOMPARE(PictureInfo::extensionKey(QStringLiteral("photo.jpeg")), QStringLiteral(".JPE"));
-    QVERIFY(PictureInfo::isPictureFile(QStringLiteral("photo.tiff")));
-    QVERIFY(PictureInfo::isPictureFile(QStringLiteral("x.webp")));
-    QVERIFY(!PictureInfo::isPictureFile(QStringLiteral("b.txt")));
-    QVERIFY(!PictureInfo::isPictureFile(QStringLiteral("README")));
+    QCOMPARE(ExtensionKey::of(QStringLiteral("/a/song.flac")), QStringLiteral(".FLA"));
+    QCOMPARE(ExtensionKey::of(QStringLiteral("photo.jpeg")), QStringLiteral(".JPE"));
+    QVERIFY(ExtensionKey::isPicture(QStringLiteral("photo.tiff")));
+    QVERIFY(ExtensionKey::isPicture(QStringLiteral("x.webp")));
+    QVERIFY(!ExtensionKey::isPicture(QStringLiteral("b.txt")));
+    QVERIFY(!ExtensionKey::isPicture(QStringLiteral("README")));
 }
 
 void TestViewerModel::steppingOrder() {

@@ -1,8 +1,8 @@
 #include "core/settingsstore.h"
 #include "core/textfile.h"
-#include "media/model/extensionkey.h"
 #include "media/model/folderscan.h"
 #include "media/model/levelmeter.h"
+#include "media/model/mediakind.h"
 #include "media/model/mediatime.h"
 #include "media/model/namedplaylists.h"
 #include "media/model/playlistfile.h"
@@ -74,8 +74,8 @@ void TestPlaylist::extensionKeys_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("engine");
-    const int none = int(ExtensionKey::Engine::None), video = int(ExtensionKey::Engine::Video),
-              audio = int(ExtensionKey::Engine::Audio), module = int(ExtensionKey::Engine::Module);
+    const int none = int(MediaKind::Engine::None), video = int(MediaKind::Engine::Video),
+              audio = int(MediaKind::Engine::Audio), module = int(MediaKind::Engine::Module);
     QTest::newRow("flac") << "/m/song.flac"
                           << ".FLA" << audio;
     QTest::newRow("aiff") << "/m/a.aiff"
@@ -104,8 +104,8 @@ void TestPlaylist::extensionKeys() {
     QFETCH(QString, key);
     QFETCH(int, engine);
     QCOMPARE(ExtensionKey::of(path), key);
-    QCOMPARE(int(ExtensionKey::engineForPath(path)), engine);
-    QCOMPARE(ExtensionKey::isMediaPath(path), engine != int(ExtensionKey::Engine::None));
+    QCOMPARE(int(MediaKind::engineForPath(path)), engine);
+    QCOMPARE(MediaKind::isMediaPath(path), engine != int(MediaKind::Engine::None));
 }
 
 void TestPlaylist::timeText_data() {

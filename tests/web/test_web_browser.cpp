@@ -12,13 +12,16 @@
 #include "web/webbrowserpanel_factory.h"
 #include "web/webbrowserpanel_view.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -148,6 +151,64 @@ private:
 
     LoopbackServer server_;
 
+    // Clicks the box as a user does, so that keys go where that click puts the focus.
+    static QWidget* focusAddressBox(Browser& b) {
+        QLineEdit* box = b.view->addressBox()->lineEdit();
+        if (!QTest::qWaitForWindowExposed(&b.panel))
+            return nullptr;
+        b.panel.activateWindow();
+        if (!QTest::qWaitForWindowActive(&b.panel))
+            return nullptr;
+        QTest::mouseClick(box, Qt::LeftButton);
+        return QApplication::focusWidget();
+    }
+    static void typeAddress(Browser& b, QWidget* focus, const QUrl& url) {
+        QVERIFY(focus);
+        b.view->addressBox()->lineEdit()->clear();
+        QTest::keyClicks(focus, url.toString());
+        QTest::keyClick(focus, Qt::Key_Return);
+    }
+    static void clickButton(Browser& b, const char* name) {
+        auto* button = b.view->findChild<QToolButton*>(QLatin1String(name));
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    static void clickTab(QTabWidget* tabs, int index) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+        QCOMPARE(tabs->currentIndex(), index);
+    }
+    // Opens the widget's context menu as a right click does and picks the entry named `text`.
+    static void chooseFromContextMenu(QWidget* widget, const char* text, QPoint at = QPoint(5, 5)) {
+        bool chosen = false;
+        QTimer::singleShot(0, [&chosen, text] {
+            QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QLatin1String(text)) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    chosen = true;
+                }
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        QTRY_VERIFY(chosen);
+    }
+    // Three user tabs: a, b, a; returns the two addresses.
+    std::pair<QString, QString> openThreeTabs(Browser& b) {
+        const QString a = server_.url("/a").toString();
+        const QString second = server_.url("/b").toString();
+        b.panel.openInNewTab(a);
+        b.panel.openInNewTab(second);
+        b.panel.openInNewTab(a);
+        [&] {
+            QCOMPARE(b.view->tabs()->count(), 4);
+            QCOMPARE(b.workbench.current, PanelId::WebBrowser);
+            QTRY_COMPARE_WITH_TIMEOUT(b.view->tabAddresses(), (QStringList{a, second, a}), kWait);
+        }();
+        return {a, second};
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         server_.add("/a", page("First page", "<p>apple banana apple</p><a id=l href=/b target=_blank>b</a>"));
@@ -169,53 +230,62 @@ private Q_SLOTS:
     void cleanup() { Dialogs::setResponder({}); }
 
     // The user's way: type an address into the box and press Enter.
-    void typedAddressesOpenTabsAndKeepHistory() {
+    void typedAddressesOpenTabs() {
         QTemporaryDir folder;
         Browser b(folder.path());
         QTabWidget* tabs = b.view->tabs();
         QCOMPARE(tabs->count(), 1);
         QCOMPARE(tabs->tabText(0), QString("Help"));
 
-        // With only the Help tab, Enter opens a new tab instead of navigating the Help tab. Keys go where a
-        // click on the box puts the focus, as a user's keys do.
-        QLineEdit* box = b.view->addressBox()->lineEdit();
-        QVERIFY(QTest::qWaitForWindowExposed(&b.panel));
-        b.panel.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&b.panel));
-        QTest::mouseClick(box, Qt::LeftButton);
-        QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        box->clear();
-        QTest::keyClicks(focus, server_.url("/a").toString());
-        QTest::keyClick(focus, Qt::Key_Return);
+        // With only the Help tab, Enter opens a new tab instead of navigating the Help tab.
+        QWidget* focus = focusAddressBox(b);
+        typeAddress(b, focus, server_.url("/a"));
         QCOMPARE(tabs->count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(1), QString("First page"), kWait);
 
         // On a user tab Enter navigates it and records the address once, in the list and the file.
-        for (int i = 0; i < 2; ++i) {
-            box->clear();
-            QTest::keyClicks(focus, server_.url("/long").toString());
-            QTest::keyClick(focus, Qt::Key_Return);
-        }
+        for (int i = 0; i < 2; ++i)
+            typeAddress(b, focus, server_.url("/long"));
         QCOMPARE(tabs->count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/long")), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(1), QString("A title of forty characte"), kWait);
         QCOMPARE(b.view->addressBox()->count(), 1);
         QCOMPARE(b.settingsKeys("WebBrowserAddresses"), QStringList{server_.url("/long").toString()});
+    }
 
-        // History of the tab.
-        b.view->back();
+    void backAndForwardButtonsWalkTheTabsHistory() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        QWidget* focus = focusAddressBox(b);
+        typeAddress(b, focus, server_.url("/a"));
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(b.view->addressBox()->currentText(), server_.url("/a").toString(), kWait);
-        b.view->forward();
+        typeAddress(b, focus, server_.url("/long"));
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/long")), kWait);
 
-        // "Clear this list" asks, then empties the list and the section.
+        clickButton(b, "BackButton");
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(b.view->addressBox()->currentText(), server_.url("/a").toString(), kWait);
+        clickButton(b, "ForwardButton");
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/long")), kWait);
+    }
+
+    // "Clear this list" from the address box's menu asks, then empties the list and the section.
+    void clearThisListEmptiesTheAddresses() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        QWidget* focus = focusAddressBox(b);
+        // The first address opens a tab; the second, typed on that tab, goes into the list.
+        typeAddress(b, focus, server_.url("/a"));
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/a")), kWait);
+        typeAddress(b, focus, server_.url("/b"));
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/b")), kWait);
+        QCOMPARE(b.view->addressBox()->count(), 1);
+
         Dialogs::setResponder([](const Dialogs::Request& r) {
             return Dialogs::Answer{r.text == "Are you sure?", {}};
         });
-        b.view->clearAddressList();
+        chooseFromContextMenu(b.view->addressBox()->lineEdit(), "Clear this list");
         QCOMPARE(b.view->addressBox()->count(), 0);
         QVERIFY(b.settingsKeys("WebBrowserAddresses").isEmpty());
     }
@@ -268,23 +338,15 @@ private Q_SLOTS:
         QCOMPARE(QUrlQuery(search).queryItemValue("q", QUrl::FullyDecoded), QString("two words"));
     }
 
-    void tabsCloseReopenAndKeys() {
+    // Ctrl+Left stops at the first user tab, Ctrl+T opens a blank tab, Ctrl+W closes it.
+    void tabKeys() {
         QTemporaryDir folder;
         Browser b(folder.path());
         QTabWidget* tabs = b.view->tabs();
-        const QString a = server_.url("/a").toString();
-        const QString second = server_.url("/b").toString();
-        b.panel.openInNewTab(a);
-        b.panel.openInNewTab(second);
-        b.panel.openInNewTab(a);
-        QCOMPARE(tabs->count(), 4);
-        QCOMPARE(b.workbench.current, PanelId::WebBrowser);
-        QTRY_COMPARE_WITH_TIMEOUT(b.view->tabAddresses(), (QStringList{a, second, a}), kWait);
-
-        // Keys: Ctrl+Left stops at the first user tab, Ctrl+T opens a blank tab, Ctrl+W closes it.
+        openThreeTabs(b);
         b.panel.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&b.panel));
-        tabs->setCurrentIndex(1);
+        clickTab(tabs, 1);
         QTest::keyClick(b.view->findBox(), Qt::Key_Left, Qt::ControlModifier);
         QCOMPARE(tabs->currentIndex(), 1);
         QTest::keyClick(b.view->findBox(), Qt::Key_Right, Qt::ControlModifier);
@@ -295,27 +357,48 @@ private Q_SLOTS:
         QVERIFY(b.view->addressBox()->lineEdit()->hasFocus());
         QTest::keyClick(b.view->findBox(), Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(tabs->count(), 4);
+    }
 
-        // The Help tab is never closed.
-        tabs->setCurrentIndex(0);
-        b.view->closeTab();
-        QCOMPARE(tabs->count(), 4);
+    // The close button closes the tab shown, but never the Help tab.
+    void closeButtonSparesTheHelpTab() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        QTabWidget* tabs = b.view->tabs();
+        openThreeTabs(b);
+        clickTab(tabs, 2);
+        clickButton(b, "SpeedButton141");
+        QCOMPARE(tabs->count(), 3);
+        clickTab(tabs, 0);
+        clickButton(b, "SpeedButton141");
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(0), QString("Help"));
+    }
 
-        // Two tabs on the same address leave it once in the closed-tabs list; the Help tab stays.
+    // "Close all" from the tab bar's menu leaves each address once in the closed-tabs box; a closed
+    // tab chosen there opens again.
+    void closeAllThenReopenFromTheClosedTabsBox() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        QTabWidget* tabs = b.view->tabs();
+        const auto [a, second] = openThreeTabs(b);
         Dialogs::setResponder([](const Dialogs::Request& r) {
             return Dialogs::Answer{r.text == "Are you sure you want to close all tabs?", {}};
         });
-        b.view->closeAll();
+        chooseFromContextMenu(tabs->tabBar(), "Close all", tabs->tabBar()->tabRect(1).center());
         QCOMPARE(tabs->count(), 1);
         QComboBox* closed = b.view->closedTabsBox();
         QCOMPARE(closed->count(), 2);
         QCOMPARE(closed->itemText(0), a);
         QCOMPARE(closed->itemText(1), second);
 
-        // Choosing a closed tab opens it again.
-        closed->setCurrentIndex(1);
-        Q_EMIT closed->textActivated(second);
-        QCOMPARE(tabs->count(), 2);
+        QTest::mouseClick(closed, Qt::LeftButton);
+        QAbstractItemView* list = closed->view();
+        QTRY_VERIFY(list->isVisible());
+        // The box ignores a release that follows its opening closer than a double click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect row = list->visualRect(closed->model()->index(1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QTRY_COMPARE(tabs->count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/b")), kWait);
     }
 

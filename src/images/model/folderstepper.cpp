@@ -1,6 +1,6 @@
 #include "images/model/folderstepper.h"
 
-#include "images/model/pictureinfo.h"
+#include "core/extensionkey.h"
 
 int FolderStepper::next() {
     return step(1);
@@ -11,7 +11,7 @@ int FolderStepper::previous() {
 }
 
 bool FolderStepper::isPicture(int row) const {
-    return PictureInfo::isPictureFile(nameAt_(row));
+    return ExtensionKey::isPicture(nameAt_(row));
 }
 
 int FolderStepper::step(int direction) {

@@ -1,20 +1,11 @@
 #include "images/model/pictureinfo.h"
 
-#include "core/extensionkey.h"
 #include "core/statustext.h"
 
 #include <QFileInfo>
 #include <QLocale>
 
 namespace PictureInfo {
-
-QString extensionKey(const QString& fileName) {
-    return ExtensionKey::of(fileName);
-}
-
-bool isPictureKey(const QString& key) {
-    return ExtensionKey::isPictureKey(key);
-}
 
 QString groupDigits(qint64 value) {
     QString digits = QString::number(value);
@@ -28,21 +19,17 @@ QString groupDigits(qint64 value) {
     return negative ? QLatin1Char('-') + digits : digits;
 }
 
-QString changeTime(const QDateTime& time) {
-    return StatusText::changeTime(time);
-}
-
 QString statusLine(const QString& path, int position, int count, QSize picture, const QDateTime& changed) {
     return path + QStringLiteral("  (") + QString::number(position) + QStringLiteral(" of ") +
            QString::number(count) + QStringLiteral(")  [") + QString::number(picture.width()) +
            QLatin1Char('x') + QString::number(picture.height()) + QStringLiteral("]  [Last change: ") +
-           changeTime(changed) + QLatin1Char(']');
+           StatusText::changeTime(changed) + QLatin1Char(']');
 }
 
 QString chosenStatusLine(const QString& path, QSize picture, const QDateTime& changed) {
     return path + QStringLiteral(" [") + QString::number(picture.height()) + QLatin1Char('x') +
-           QString::number(picture.width()) + QStringLiteral("]  [Last change: ") + changeTime(changed) +
-           QLatin1Char(']');
+           QString::number(picture.width()) + QStringLiteral("]  [Last change: ") +
+           StatusText::changeTime(changed) + QLatin1Char(']');
 }
 
 QStringList infoLines(const QString& path, QSize picture, qint64 fileBytes, const QDateTime& changed) {
@@ -50,7 +37,7 @@ QStringList infoLines(const QString& path, QSize picture, qint64 fileBytes, cons
             QStringLiteral("Image Width: ") + QString::number(picture.width()),
             QStringLiteral("Image Height: ") + QString::number(picture.height()),
             QStringLiteral("Image Size: ") + groupDigits(fileBytes / 1024) + QStringLiteral(" KB"),
-            QStringLiteral("Last change: ") + changeTime(changed)};
+            QStringLiteral("Last change: ") + StatusText::changeTime(changed)};
 }
 
 } // namespace PictureInfo

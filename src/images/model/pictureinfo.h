@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/extensionkey.h"
-
 #include <QDateTime>
 #include <QSize>
 #include <QString>
@@ -10,18 +8,8 @@
 // Texts about the picture shown: the status line and the information panel.
 namespace PictureInfo {
 
-// ".flac" gives ".FLA": the extension with its dot, upper case, cut to four characters.
-QString extensionKey(const QString& fileName);
-// The extension keys the viewer reads.
-bool isPictureKey(const QString& key);
-inline bool isPictureFile(const QString& fileName) {
-    return ExtensionKey::isPicture(fileName);
-}
-
 // 5 to 13 digits get a space before every group of three from the right; others stay as they are.
 QString groupDigits(qint64 value);
-// Short date and time with seconds, as the status line shows a file's last change.
-QString changeTime(const QDateTime& time);
 
 // "path  (3 of 12)  [640x480]  [Last change: ...]"; position counts from 1.
 QString statusLine(const QString& path, int position, int count, QSize picture, const QDateTime& changed);

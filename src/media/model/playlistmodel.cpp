@@ -1,6 +1,6 @@
 #include "media/model/playlistmodel.h"
 
-#include "media/model/extensionkey.h"
+#include "media/model/mediakind.h"
 
 #include <QColor>
 
@@ -15,7 +15,7 @@ bool isClean(const QList<PlaylistModel::Entry>& entries) {
     if (entries.constLast().text != PlaylistModel::endMarker())
         return false;
     for (qsizetype i = 0; i + 1 < entries.size(); ++i)
-        if (!ExtensionKey::isMediaPath(entries.at(i).text))
+        if (!MediaKind::isMediaPath(entries.at(i).text))
             return false;
     return true;
 }
@@ -23,8 +23,7 @@ bool isClean(const QList<PlaylistModel::Entry>& entries) {
 } // namespace
 
 PlaylistModel::PlaylistModel(QObject* parent)
-    : QAbstractListModel(parent), albumsCaption_(QStringLiteral("Albums:")),
-      filesCaption_(QStringLiteral("Files:")), countersText_(QStringLiteral("Albums: 0, Files: 0")) {}
+    : QAbstractListModel(parent), countersText_(QStringLiteral("Albums: 0, Files: 0")) {}
 
 const QString& PlaylistModel::endMarker() {
     static const QString marker = QStringLiteral("The end of Playlist");
@@ -118,7 +117,7 @@ void PlaylistModel::appendFiltered(const QStringList& incoming) {
     QList<Entry> add;
     add.reserve(paths.size());
     for (const QString& p : paths)
-        if (ExtensionKey::isMediaPath(p))
+        if (MediaKind::isMediaPath(p))
             add.append(Entry{p});
     if (add.isEmpty())
         return;
@@ -147,7 +146,7 @@ void PlaylistModel::refresh() {
     QList<Entry> kept;
     kept.reserve(entries_.size() + 1);
     for (Entry& e : entries_)
-        if (e.text != endMarker() && ExtensionKey::isMediaPath(e.text))
+        if (e.text != endMarker() && MediaKind::isMediaPath(e.text))
             kept.append(std::move(e));
     kept.append(Entry{endMarker()});
     beginResetModel();
@@ -193,13 +192,8 @@ void PlaylistModel::computeBands() {
 }
 
 void PlaylistModel::updateCountersText() {
-    countersText_ = albumsCaption_ + u' ' + QString::number(albums_.size()) + QStringLiteral("    ") +
-                    filesCaption_ + u' ' + QString::number(fileCount());
-}
-
-void PlaylistModel::setCounterCaptions(const QString& albums, const QString& files) {
-    albumsCaption_ = albums;
-    filesCaption_ = files;
+    countersText_ = QStringLiteral("Albums: ") + QString::number(albums_.size()) +
+                    QStringLiteral("    Files: ") + QString::number(fileCount());
 }
 
 QStringView PlaylistModel::albumOf(QStringView text) {

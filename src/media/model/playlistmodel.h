@@ -91,7 +91,6 @@ public:
     int albumCount() const { return int(albums_.size()); }
     QString countersText() const { return countersText_; }
     // The captions of the counters label, for another interface language.
-    void setCounterCaptions(const QString& albums, const QString& files);
 
     // The folder name of the entry's path (empty for the root and for texts without a folder).
     static QStringView albumOf(QStringView text);
@@ -111,8 +110,6 @@ private:
 
     QList<Entry> entries_;
     QStringList albums_;
-    QString albumsCaption_;
-    QString filesCaption_;
     QString countersText_;
     // True when every entry but the last is a media file and the last is the end marker (or the list is
     // empty): then an add only has to insert before the marker.

@@ -1,8 +1,8 @@
-#include "media/model/extensionkey.h"
+#include "media/model/mediakind.h"
 
 #include <array>
 
-namespace ExtensionKey {
+namespace MediaKind {
 
 namespace {
 
@@ -41,8 +41,8 @@ bool isMediaKey(QStringView key) {
 
 bool isMediaPath(QStringView path) {
     char16_t key[4];
-    const qsizetype n = into(path, key);
+    const qsizetype n = ExtensionKey::into(path, key);
     return lookup(std::u16string_view(key, size_t(n))) != Engine::None;
 }
 
-} // namespace ExtensionKey
+} // namespace MediaKind

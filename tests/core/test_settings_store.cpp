@@ -1,8 +1,8 @@
+#include "../support/main_key_order.h"
 #include "core/colorvalue.h"
 #include "core/mainsettings.h"
 #include "core/settingsstore.h"
 #include "core/textfile.h"
-#include "main_key_order.h"
 
 #include <QTemporaryDir>
 #include <QTest>

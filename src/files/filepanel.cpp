@@ -12,6 +12,7 @@
 #include "files/model/sizetext.h"
 #include "files/searchwindow.h"
 #include "platform/desktopapps.h"
+#include "platform/folderwatcher.h"
 #include "ui/workbench.h"
 
 #include <QCheckBox>
@@ -50,6 +51,10 @@ FilePanel::FilePanel(Workbench& workbench, QWidget* parent) : QWidget(parent), w
     Q_INIT_RESOURCE(files);
     setObjectName(QStringLiteral("Panel1"));
     model_ = new FileListModel(this);
+    // Files that other panels or programs save, delete or rename show without Refresh.
+    watcher_ = new FolderWatcher(this);
+    connect(watcher_, &FolderWatcher::changed, model_, &FileListModel::update);
+    connect(model_, &FileListModel::updated, this, [this] { updateCountLine(false); });
     buildLayout();
     buildMenus();
     connectSignals();

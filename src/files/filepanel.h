@@ -15,6 +15,7 @@ class FreeSpaceGauge;
 class FolderList;
 class FileListModel;
 class FileListView;
+class FolderWatcher;
 class SearchWindow;
 class QAction;
 class QCheckBox;
@@ -183,6 +184,7 @@ private:
     QComboBox* filterBox_ = nullptr;
     QLineEdit* fileSearch_ = nullptr;
     FileListModel* model_ = nullptr;
+    FolderWatcher* watcher_ = nullptr;
     FileListView* fileView_ = nullptr;
     QLineEdit* renameBox_ = nullptr;
     QLabel* renameLink_ = nullptr;

@@ -7,6 +7,7 @@
 #include "files/model/rawpath.h"
 #include "files/searchwindow.h"
 #include "platform/desktopapps.h"
+#include "platform/folderwatcher.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -82,6 +83,7 @@ bool FilePanel::showFile(const QString& path, std::function<void()> notListed) {
 void FilePanel::showFolder() {
     folderList_->showFolder(folder_, hidden_);
     model_->setFolder(folder_);
+    watcher_->watch(folder_);
     rereadFiles();
 }
 

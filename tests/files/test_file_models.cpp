@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void searchRecursive();
     void relativeCaption();
     void searchKeepsRealPaths();
+    void updateTakesOverRowByRow_data();
+    void updateTakesOverRowByRow();
 };
 
 void TestFileModels::masks_data() {
@@ -321,6 +324,72 @@ void TestFileModels::searchKeepsRealPaths() {
                      dir.path() + QLatin1Char('/') + longFolder + QStringLiteral("/abc"));
     ::unlink((root + '/' + bad + "/a.bin").constData());
     ::rmdir((root + '/' + bad).constData());
+}
+
+void TestFileModels::updateTakesOverRowByRow_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("removed");
+    QTest::newRow("nothing changed") << QStringList{"a", "b"} << QStringList{} << QStringList{};
+    QTest::newRow("first and last added") << QStringList{"b", "c"} << QStringList{"a", "d"} << QStringList{};
+    QTest::newRow("runs removed") << QStringList{"a", "b", "c", "d", "e"} << QStringList{}
+                                  << QStringList{"a", "c", "d"};
+    QTest::newRow("all replaced") << QStringList{"a", "b"} << QStringList{"c", "d"} << QStringList{"a", "b"};
+    QTest::newRow("emptied") << QStringList{"a"} << QStringList{} << QStringList{"a"};
+    QTest::newRow("filled") << QStringList{} << QStringList{"a", "B", "c"} << QStringList{};
+    QTest::newRow("renamed across") << QStringList{"a", "m", "z"} << QStringList{"zz", "\\xff"}
+                                    << QStringList{"m"};
+}
+
+// Rows that stay keep their place in the view's eyes: a persistent index still names them.
+void TestFileModels::updateTakesOverRowByRow() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, removed);
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    // "\xff" stands for a name that is not valid text.
+    const auto bytesOf = [](const QString& name) {
+        return name == QLatin1String("\\xff") ? QByteArray("bad\xff") : name.toUtf8();
+    };
+    const auto create = [&](const QString& name) {
+        ::close(::open((folder + '/' + bytesOf(name)).constData(), O_CREAT | O_WRONLY, 0644));
+    };
+    for (const QString& name : before)
+        create(name);
+    FileListModel model;
+    model.setFolder(folder);
+    model.rereadNow();
+    QList<QPersistentModelIndex> kept;
+    QStringList keptNames;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (!removed.contains(model.name(row))) {
+            kept.append(model.index(row));
+            keptNames.append(model.name(row));
+        }
+    }
+    for (const QString& name : removed)
+        QVERIFY(::unlink((folder + '/' + bytesOf(name)).constData()) == 0);
+    for (const QString& name : added)
+        create(name);
+    int resets = 0;
+    connect(&model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    QSignalSpy updated(&model, &FileListModel::updated);
+    model.update();
+    QVERIFY(updated.wait(5000));
+
+    FileListModel fresh;
+    fresh.setFolder(folder);
+    fresh.rereadNow();
+    QCOMPARE(model.names(), fresh.names());
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(model.rawPath(row), fresh.rawPath(row));
+    QCOMPARE(resets, 0);
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        QVERIFY(kept.at(i).isValid());
+        QCOMPARE(model.name(kept.at(i).row()), keptNames.at(i));
+    }
+    ::unlink((folder + "/bad\xff").constData());
 }
 
 QTEST_GUILESS_MAIN(TestFileModels)

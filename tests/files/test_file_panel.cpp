@@ -14,19 +14,24 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSaveFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +105,8 @@ private Q_SLOTS:
     void copyingAFifoSkipsIt();
     void searchWindowDeletesOnlyMarked();
     void searchWindowListsOffTheUiThread();
+    void changesInTheFolderShowWithoutRefresh();
+    void aQuietHugeFolderCostsNoTime();
 
 private:
     void waitRead();
@@ -746,6 +753,104 @@ void TestFilePanel::searchWindowListsOffTheUiThread() {
     QCOMPARE(captions(search_->model()),
              (QStringList{"Music", "Target", "a.txt", "b.mp3", "c.png", "d d.txt"}));
     QCOMPARE(search_->countText(), QStringLiteral("Files: 4   Folders: 2   Total: 6"));
+}
+
+// Another program (or panel) saves, deletes and renames files in the folder shown: the list follows within
+// a second and the user keeps the rows chosen and the place scrolled to.
+void TestFilePanel::changesInTheFolderShowWithoutRefresh() {
+    const QString many = dir_->path() + QStringLiteral("/Many");
+    QVERIFY(QDir().mkpath(many));
+    for (int i = 0; i < 300; ++i)
+        write(many + QStringLiteral("/file %1.txt").arg(i, 3, 10, QLatin1Char('0')));
+    QVERIFY(panel_->openFolder(many));
+    waitRead();
+    FileListView* view = panel_->fileView();
+    FileListModel* model = panel_->fileModel();
+    QCOMPARE(model->rowCount(), 300);
+    // Scrolled down with the wheel, then two rows picked with the mouse.
+    for (int turn = 0; turn < 100 && view->indexAt(QPoint(5, 5)).row() < 100; ++turn) {
+        const QPoint at = view->viewport()->rect().center();
+        QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+    }
+    const int top = view->indexAt(QPoint(5, 5)).row();
+    QVERIFY(top >= 100);
+    clickRow(view, top + 2);
+    clickRow(view, top + 4, Qt::ControlModifier);
+    const QStringList picked{model->name(top + 2), model->name(top + 4)};
+    const QString topName = model->name(top);
+    const int scrolled = view->verticalScrollBar()->value();
+
+    // Below the place in view: a new file, one deleted, one renamed.
+    write(many + QStringLiteral("/file 250a.txt"));
+    QVERIFY(QFile::remove(many + QStringLiteral("/file 260.txt")));
+    QVERIFY(QFile::rename(many + QStringLiteral("/file 270.txt"), many + QStringLiteral("/renamed.txt")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        model->names().contains("renamed.txt") && model->names().contains("file 250a.txt"), 1000);
+    QVERIFY(!model->names().contains("file 260.txt"));
+    QVERIFY(!model->names().contains("file 270.txt"));
+    QCOMPARE(model->rowCount(), 300);
+    const auto pickedNow = [&] {
+        QStringList names;
+        for (int row : view->selectedRowsInOrder())
+            names << model->name(row);
+        return names;
+    };
+    QCOMPARE(pickedNow(), picked);
+    QCOMPARE(model->name(view->currentIndex().row()), picked.last());
+    QCOMPARE(view->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(model->name(view->indexAt(QPoint(5, 5)).row()), topName);
+    const QString countLine = panel_->findChild<QLabel*>(QStringLiteral("LabelCount"))->text();
+    QVERIFY2(countLine.contains("300"), qPrintable(countLine));
+
+    // A file saved through a temporary file (as every panel of the program saves) shows once, under its
+    // own name.
+    {
+        QSaveFile save(many + QStringLiteral("/saved.txt"));
+        QVERIFY(save.open(QIODevice::WriteOnly));
+        save.write("text");
+        QVERIFY(save.commit());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(model->names().contains("saved.txt"), 1000);
+    QCOMPARE(model->rowCount(), 301);
+    QCOMPARE(pickedNow(), picked);
+}
+
+// Watching costs nothing while the folder stays as it is, even with 100,000 files in it.
+void TestFilePanel::aQuietHugeFolderCostsNoTime() {
+    const QByteArray huge = QFile::encodeName(dir_->path() + QStringLiteral("/Huge"));
+    QVERIFY(::mkdir(huge.constData(), 0700) == 0);
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray name = huge + "/f" + QByteArray::number(i);
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    QVERIFY(panel_->openFolder(QFile::decodeName(huge)));
+    waitRead();
+    QCOMPARE(panel_->fileModel()->rowCount(), 100000);
+    const auto cpuMs = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    };
+    const auto idle = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    idle(500); // what the listing left to paint
+    const long before = cpuMs();
+    idle(3000);
+    const long spent = cpuMs() - before;
+    QVERIFY2(spent < 60, qPrintable(QStringLiteral("%1 ms of CPU in 3 s of a quiet folder").arg(spent)));
+
+    // One file more shows all the same: reading 100,000 names again takes a few tenths of a second (the
+    // margin is for a machine busy with other tests).
+    write(QFile::decodeName(huge) + QStringLiteral("/new file"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel_->fileModel()->rowCount(), 100001, 2000);
 }
 
 QTEST_MAIN(TestFilePanel)

@@ -6,8 +6,11 @@
 
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QSet>
 #include <QThread>
 #include <QUrl>
+
+#include <utility>
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -39,12 +42,24 @@ QByteArray FileListModel::rawPath(int row) const {
 }
 
 void FileListModel::reread(std::function<void()> then) {
-    stopWorker();
     reading_ = true;
+    startRead(false, std::move(then));
+}
+
+void FileListModel::update() {
+    if (reading_) {
+        updateAfterRead_ = true;
+        return;
+    }
+    startRead(true, {});
+}
+
+void FileListModel::startRead(bool inPlace, std::function<void()> then) {
+    stopWorker();
     const quint64 generation = ++generation_;
     cancel_ = std::make_shared<std::atomic_bool>(false);
-    worker_ = QThread::create([this, generation, then = std::move(then), cancel = cancel_, folder = folder_,
-                               mask = mask_, hidden = hidden_] {
+    worker_ = QThread::create([this, generation, inPlace, then = std::move(then), cancel = cancel_,
+                               folder = folder_, mask = mask_, hidden = hidden_] {
         QStringList names;
         QList<QByteArray> raw;
         const bool ok = FolderReader::files(folder, mask, {hidden}, names, cancel.get(), &raw);
@@ -52,12 +67,20 @@ void FileListModel::reread(std::function<void()> then) {
             return;
         QMetaObject::invokeMethod(
             this,
-            [this, generation, then, names = std::move(names), raw = std::move(raw), ok]() mutable {
+            [this, generation, inPlace, then, names = std::move(names), raw = std::move(raw), ok]() mutable {
                 if (generation != generation_)
                     return;
+                if (inPlace) {
+                    // A folder that cannot be read any more keeps its last listing.
+                    if (ok)
+                        takeOver(std::move(names), std::move(raw));
+                    return;
+                }
                 install(std::move(names), std::move(raw), ok);
                 if (then)
                     then();
+                if (std::exchange(updateAfterRead_, false))
+                    update();
             },
             Qt::QueuedConnection);
     });
@@ -67,6 +90,7 @@ void FileListModel::reread(std::function<void()> then) {
 void FileListModel::rereadNow() {
     stopWorker();
     ++generation_;
+    updateAfterRead_ = false;
     QStringList names;
     QList<QByteArray> raw;
     const bool ok = FolderReader::files(folder_, mask_, {hidden_}, names, nullptr, &raw);
@@ -81,6 +105,70 @@ void FileListModel::install(QStringList names, QList<QByteArray> raw, bool ok) {
     reading_ = false;
     endResetModel();
     Q_EMIT readFinished(ok);
+}
+
+QString FileListModel::keyOf(const QStringList& names, const QList<QByteArray>& raw, qsizetype row) {
+    // A real name that is not valid text cannot be a text name: the leading NUL keeps the two apart.
+    const QByteArray& bytes = raw.at(row);
+    return bytes.isEmpty() ? names.at(row) : QLatin1Char('\0') + QString::fromLatin1(bytes);
+}
+
+void FileListModel::takeOver(QStringList names, QList<QByteArray> raw) {
+    if (names == names_ && raw == raw_) {
+        Q_EMIT updated();
+        return;
+    }
+    const bool iconsWereOn = iconsOn_;
+    // Both listings are sorted alike, so once the rows that went are removed, the old rows are a
+    // subsequence of the new ones and the rest are insertions.
+    QSet<QString> kept;
+    kept.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        kept.insert(keyOf(names, raw, i));
+    for (qsizetype last = names_.size() - 1; last >= 0;) {
+        if (kept.contains(keyOf(names_, raw_, last))) {
+            --last;
+            continue;
+        }
+        qsizetype first = last;
+        while (first > 0 && !kept.contains(keyOf(names_, raw_, first - 1)))
+            --first;
+        beginRemoveRows({}, int(first), int(last));
+        names_.remove(first, last - first + 1);
+        raw_.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first - 1;
+    }
+    qsizetype row = 0;
+    for (qsizetype i = 0; i < names.size();) {
+        if (row < names_.size() && keyOf(names_, raw_, row) == keyOf(names, raw, i)) {
+            ++row;
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < names.size() &&
+               !(row < names_.size() && keyOf(names_, raw_, row) == keyOf(names, raw, end)))
+            ++end;
+        beginInsertRows({}, int(row), int(row + end - i - 1));
+        names_.insert(row, end - i, QString());
+        raw_.insert(row, end - i, QByteArray());
+        for (qsizetype k = i; k < end; ++k, ++row) {
+            names_[row] = names.at(k);
+            raw_[row] = raw.at(k);
+        }
+        endInsertRows();
+        i = end;
+    }
+    if (names_ != names || raw_ != raw) {
+        // Sorted otherwise than before (it should not happen): the whole list is replaced.
+        install(std::move(names), std::move(raw), true);
+        return;
+    }
+    iconsOn_ = names_.size() < kIconLimit;
+    if (iconsOn_ != iconsWereOn && !names_.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(names_.size()) - 1), {Qt::DecorationRole});
+    Q_EMIT updated();
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const {

@@ -38,6 +38,10 @@ public:
     void reread(std::function<void()> then = {});
     // Re-reads on the calling thread (start-up, tests).
     void rereadNow();
+    // After a change in the folder: re-reads it on the worker thread and takes over the difference row
+    // by row, so a view keeps its selection, current entry and scroll position. While a re-read runs,
+    // the update waits for it.
+    void update();
     bool isReading() const { return reading_; }
 
     const QStringList& names() const { return names_; }
@@ -60,9 +64,15 @@ public:
 
 Q_SIGNALS:
     void readFinished(bool ok);
+    // An update() took over the folder's changes.
+    void updated();
 
 private:
+    void startRead(bool inPlace, std::function<void()> then);
     void install(QStringList names, QList<QByteArray> raw, bool ok);
+    void takeOver(QStringList names, QList<QByteArray> raw);
+    // The row's name as the file system has it, as a key.
+    static QString keyOf(const QStringList& names, const QList<QByteArray>& raw, qsizetype row);
     void stopWorker();
 
     QByteArray folder_;
@@ -71,6 +81,7 @@ private:
     int iconSide_ = 16;
     bool iconsOn_ = true;
     bool reading_ = false;
+    bool updateAfterRead_ = false;
     QStringList names_;
     QList<QByteArray> raw_; // per row: the real name where it is not valid text, else empty
     QThread* worker_ = nullptr;

@@ -17,22 +17,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMovie>
 #include <QSlider>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 #include <QToolButton>
 
 ImageViewerPanel::ImageViewerPanel(Workbench& workbench, QWidget* parent)
     : Panel(PanelId::ImageViewer, workbench, parent), slideTimer_(new QTimer(this)),
-      fullDecode_(new QFutureWatcher<PictureLoader::Result>(this)),
-      opening_(new QFutureWatcher<PictureLoader::Result>(this)) {
+      document_(new PictureDocument(this)) {
     setAutoFillBackground(false);
     slideTimer_->setObjectName(QStringLiteral("Timer3"));
 }
 
 void ImageViewerPanel::build() {
-    view_ = new PictureView(this);
+    view_ = new PictureView(*document_, this);
     bar_ = new ViewerBottomBar(this);
     zoom_ = new ZoomPanel(this);
     info_ = new InfoPanel(this);
@@ -51,15 +48,7 @@ void ImageViewerPanel::build() {
     layoutChildren();
 }
 
-ImageViewerPanel::~ImageViewerPanel() {
-    fullDecode_->disconnect(this);
-    opening_->disconnect(this);
-}
-
-const QImage& ImageViewerPanel::picture() const {
-    static const QImage none;
-    return view_ ? view_->picture().image() : none;
-}
+ImageViewerPanel::~ImageViewerPanel() = default;
 
 QColor ImageViewerPanel::background() const {
     return view_ ? view_->background() : QColor(Qt::black);
@@ -213,18 +202,17 @@ void ImageViewerPanel::wireControls() {
         toggleColorCorrection();
     });
     connect(slideTimer_, &QTimer::timeout, this, &ImageViewerPanel::slideTick);
-    connect(fullDecode_, &QFutureWatcher<PictureLoader::Result>::finished, this,
-            &ImageViewerPanel::adoptFullDecode);
-    connect(opening_, &QFutureWatcher<PictureLoader::Result>::finished, this, &ImageViewerPanel::adoptOpened);
+    connect(document_, &PictureDocument::stateChanged, this, &ImageViewerPanel::loadingMoved);
+    connect(document_, &PictureDocument::opened, this, &ImageViewerPanel::finishShow);
 }
 
 void ImageViewerPanel::chosen() {
     bar_->show();
-    if (!currentFile_.isEmpty()) {
-        const QFileInfo info(currentFile_);
+    if (!currentFile().isEmpty()) {
+        const QFileInfo info(currentFile());
         if (info.exists())
             workbench().setStatusLine(
-                PictureInfo::chosenStatusLine(currentFile_, view_->pictureSize(), info.lastModified()));
+                PictureInfo::chosenStatusLine(currentFile(), view_->pictureSize(), info.lastModified()));
     }
     layoutChildren();
 }
@@ -238,12 +226,23 @@ void ImageViewerPanel::showPicture(const QString& path) {
         workbench().choosePanel(PanelId::ImageViewer);
     bar_->releaseEditing();
     // "The best ratio" shows a picture no larger than the panel, so a quick small decode is all it needs.
-    if (load(path, zoomMode_ != ZoomMode::BestRatio) == Load::Shown)
-        finishShow(path);
+    document_->open(path, area(),
+                    zoomMode_ == ZoomMode::BestRatio ? PictureDocument::Need::ScreenSize
+                                                     : PictureDocument::Need::OwnSize);
 }
 
-void ImageViewerPanel::finishShow(const QString& path) {
-    currentFile_ = path;
+void ImageViewerPanel::loadingMoved(PictureDocument::State state) {
+    const PictureDocument::Request& request = document_->request();
+    if (state == PictureDocument::State::Failed)
+        workbench().setStatusLine(PictureLoader::failureText(request.path, request.error));
+    else if (state == PictureDocument::State::Probed)
+        workbench().setStatusLine(QStringLiteral("Opening %1 (%2 x %3)...")
+                                      .arg(QFileInfo(request.path).fileName())
+                                      .arg(request.size.width())
+                                      .arg(request.size.height()));
+}
+
+void ImageViewerPanel::finishShow() {
     writeStatusLine();
     if (zoomMode_ == ZoomMode::ActualSize)
         actualSize();
@@ -262,146 +261,27 @@ void ImageViewerPanel::showImage(const QImage& image) {
         return;
     workbench().choosePanel(PanelId::ImageViewer);
     bar_->releaseEditing();
-    stopMovie();
-    ++loadGeneration_; // a decode still running for the last file must not replace it
-    view_->setPicture(ViewerPicture::edited(image));
+    document_->showImage(image);
     closeColorCorrection();
     bestRatio();
 }
 
-ImageViewerPanel::Load ImageViewerPanel::load(const QString& path, bool wantFull) {
-    const PictureLoader::Probe probe = PictureLoader::probe(path);
-    if (!probe.error.isEmpty()) {
-        workbench().setStatusLine(PictureLoader::failureText(path, probe.error));
-        return Load::Failed;
-    }
-    ++loadGeneration_;
-    if (probe.animated) {
-        auto* movie = new QMovie(path, QByteArray(), this);
-        if (movie->isValid() && movie->jumpToFrame(0) && !movie->currentImage().isNull()) {
-            stopMovie();
-            movie_ = movie;
-            view_->setPicture(ViewerPicture::fromFile(movie_->currentImage()));
-            fileSize_ = movie_->currentImage().size();
-            connect(movie_, &QMovie::frameChanged, this, [this] {
-                if (movie_)
-                    view_->setPicture(ViewerPicture::fromFile(movie_->currentImage(), view_->pictureSize()));
-            });
-            movie_->start();
-            return Load::Shown;
-        }
-        delete movie;
-    }
-    const QSize a = area();
-    const bool large =
-        probe.size.isValid() && (probe.size.width() > a.width() || probe.size.height() > a.height());
-    const bool preview = probe.canScale && large;
-    if (!preview && probe.size.isValid() &&
-        qint64(probe.size.width()) * probe.size.height() > kOpenInBackground) {
-        // Too big to decode without freezing the window: the previous picture stays until it is ready.
-        openingPath_ = path;
-        openGeneration_ = loadGeneration_;
-        opening_->setFuture(QtConcurrent::run([path] { return PictureLoader::load(path); }));
-        workbench().setStatusLine(QStringLiteral("Opening %1 (%2 x %3)...")
-                                      .arg(QFileInfo(path).fileName())
-                                      .arg(probe.size.width())
-                                      .arg(probe.size.height()));
-        return Load::Opening;
-    }
-    // A large JPEG is first decoded at about the size shown; "The best ratio" needs no more, the other
-    // modes get the full picture from a background decode.
-    const PictureLoader::Result r = PictureLoader::load(path, preview ? a : QSize());
-    if (r.image.isNull()) {
-        workbench().setStatusLine(PictureLoader::failureText(path, r.error));
-        return Load::Failed;
-    }
-    stopMovie();
-    view_->setPicture(ViewerPicture::fromFile(r.image, r.fullSize));
-    fileSize_ = r.fullSize;
-    if (r.reduced && wantFull)
-        startFullDecode(path);
-    return Load::Shown;
-}
-
-void ImageViewerPanel::adoptOpened() {
-    if (openGeneration_ != loadGeneration_ || opening_->isRunning())
-        return;
-    openGeneration_ = -1;
-    const PictureLoader::Result r = opening_->result();
-    if (r.image.isNull()) {
-        workbench().setStatusLine(PictureLoader::failureText(openingPath_, r.error));
-        return;
-    }
-    stopMovie();
-    view_->setPicture(ViewerPicture::fromFile(r.image, r.fullSize));
-    fileSize_ = r.fullSize;
-    finishShow(openingPath_);
-}
-
-void ImageViewerPanel::startFullDecode(const QString& path) {
-    decodeGeneration_ = loadGeneration_;
-    fullDecode_->setFuture(QtConcurrent::run([path] { return PictureLoader::load(path); }));
-}
-
-void ImageViewerPanel::adoptFullDecode() {
-    if (decodeGeneration_ != loadGeneration_ || !fullDecode_->future().isValid() || fullDecode_->isRunning())
-        return;
-    decodeGeneration_ = -1;
-    const PictureLoader::Result r = fullDecode_->result();
-    // The preview stays when the decode failed or the picture changed meanwhile.
-    if (!r.image.isNull() && !view_->picture().isFull() && r.image.size() == view_->pictureSize())
-        view_->setPicture(ViewerPicture::fromFile(r.image));
-}
-
-QImage ImageViewerPanel::editablePicture() {
-    ensureBuilt();
-    stopMovie();
-    if (view_->picture().isFull())
-        return view_->picture().image();
-    if (decodeGeneration_ == loadGeneration_ && fullDecode_->isRunning()) {
-        fullDecode_->waitForFinished();
-        adoptFullDecode();
-    }
-    // The first edit of a screen copy decodes the file's picture at its own size, so the edit and a
-    // save keep that size.
-    if (!view_->picture().isFull() && !currentFile_.isEmpty()) {
-        const PictureLoader::Result r = PictureLoader::load(currentFile_);
-        if (!r.image.isNull() && r.image.size() == view_->pictureSize())
-            view_->setPicture(ViewerPicture::fromFile(r.image));
-    }
-    return view_->picture().image();
-}
-
-void ImageViewerPanel::stopMovie() {
-    if (!movie_)
-        return;
-    QMovie* movie = movie_;
-    movie_ = nullptr;
-    movie->stop();
-    movie->deleteLater();
-}
-
-bool ImageViewerPanel::reloadFromFile() {
-    // Unsaved edits are worth more than the sharper picture a reload would give.
-    if (currentFile_.isEmpty() || view_->picture().isEdited())
-        return false;
-    return load(currentFile_, true) == Load::Shown;
-}
-
 void ImageViewerPanel::writeStatusLine() {
-    const QFileInfo info(currentFile_);
-    if (!info.exists())
+    const QString path = currentFile();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
         return;
     const int position = files_ ? files_->current() + 1 : 0;
     const int count = files_ ? files_->count() : 0;
     workbench().setStatusLine(
-        PictureInfo::statusLine(currentFile_, position, count, fileSize_, info.lastModified()));
+        PictureInfo::statusLine(path, position, count, document_->fileSize(), info.lastModified()));
 }
 
 void ImageViewerPanel::fillInfo() {
-    const QFileInfo info(currentFile_);
-    if (!info.exists())
+    const QString path = currentFile();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
         return;
     info_->setInfo(info.fileName(),
-                   PictureInfo::infoLines(currentFile_, fileSize_, info.size(), info.lastModified()));
+                   PictureInfo::infoLines(path, document_->fileSize(), info.size(), info.lastModified()));
 }

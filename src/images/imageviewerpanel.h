@@ -1,12 +1,10 @@
 #pragma once
 
 #include "images/model/folderstepper.h"
-#include "images/model/pictureloader.h"
+#include "images/model/picturedocument.h"
 #include "ui/panel.h"
 
-#include <QFutureWatcher>
 #include <QImage>
-#include <QPointer>
 
 class ColorCorrectionPanel;
 class FileCursor;
@@ -15,7 +13,6 @@ class PictureView;
 class QAction;
 class QActionGroup;
 class QMenu;
-class QMovie;
 class QPrinter;
 class QTimer;
 class ViewerBottomBar;
@@ -40,10 +37,10 @@ public:
     // The file list that stepping goes through and the status line counts in; it must outlive the panel.
     void setFileCursor(FileCursor* files) { files_ = files; }
 
-    QString currentFile() const { return currentFile_; }
-    const QImage& picture() const;
-    // The picture at full resolution with every edit, waiting for a background decode if one runs.
-    QImage editablePicture();
+    QString currentFile() const { return document_->path(); }
+    const QImage& picture() const { return document_->picture().image(); }
+    // The picture shown and its loading; edits ask it for the full picture first.
+    PictureDocument& document() { return *document_; }
     ZoomMode zoomMode() const { return zoomMode_; }
     // Null until the panel is built (its first showing or the first picture handed to it).
     PictureView* view() const { return view_; }
@@ -93,23 +90,14 @@ private:
     void layoutChildren();
     QSize area() const;
 
-    // Loading.
-    enum class Load { Failed, Shown, Opening };
-    // Pictures above this many pixels that cannot be decoded small are opened in the background.
-    static constexpr qint64 kOpenInBackground = 40'000'000;
-    // `wantFull`: after a quick small decode, also decode the full picture in the background.
-    Load load(const QString& path, bool wantFull);
-    void finishShow(const QString& path);
-    void adoptOpened();
-    void startFullDecode(const QString& path);
-    void adoptFullDecode();
-    void stopMovie();
-    bool reloadFromFile();
+    // What the document's loading means for the panel: the status line, and the zoom mode applied to
+    // a new picture.
+    void loadingMoved(PictureDocument::State state);
+    void finishShow();
 
     void step(const std::function<int(FolderStepper&)>& how);
     void writeStatusLine();
     void fillInfo();
-    void replacePicture(QImage edited);
     // "The best ratio": the frame fits the panel and an unedited picture is kept as a smoothed screen copy.
     void scaleDownForScreen();
     void afterRotation();
@@ -138,12 +126,10 @@ private:
     QAction* slideNextAction_ = nullptr;
     QAction* fullscreenAction_ = nullptr;
 
-    QString currentFile_;
+    PictureDocument* document_;
     ZoomMode zoomMode_ = ZoomMode::None;
     QSize baseSize_;
-    QSize fileSize_; // the picture's size in its file
     bool zoomBusy_ = false;
-    QMovie* movie_ = nullptr;
     QImage reference_; // colour-correction reference copy
     QColor penColor_ = Qt::black;
     int penSize_ = 10;
@@ -153,13 +139,4 @@ private:
     FileCursor* files_ = nullptr;
     bool movingCursor_ = false;
     QString lastSaveName_;
-
-    // The full-resolution decode that follows a quick preview.
-    QFutureWatcher<PictureLoader::Result>* fullDecode_;
-    int loadGeneration_ = 0;
-    int decodeGeneration_ = -1;
-    // A large picture being opened in the background.
-    QFutureWatcher<PictureLoader::Result>* opening_;
-    QString openingPath_;
-    int openGeneration_ = -1;
 };

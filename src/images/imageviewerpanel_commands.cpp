@@ -32,36 +32,30 @@ QString quoted(const QString& text) {
 
 } // namespace
 
-void ImageViewerPanel::replacePicture(QImage edited) {
-    if (edited.isNull())
-        return;
-    view_->setPicture(ViewerPicture::edited(std::move(edited)));
-}
-
 void ImageViewerPanel::negative() {
     ensureBuilt();
     closeColorCorrection();
-    if (editablePicture().isNull())
+    if (document_->fullPicture().isNull())
         return;
-    replacePicture(ImageFilters::negative(view_->takeImage()));
+    document_->setEdited(ImageFilters::negative(document_->takeImage()));
 }
 
 void ImageViewerPanel::grayscale() {
     ensureBuilt();
     closeColorCorrection();
-    if (editablePicture().isNull())
+    if (document_->fullPicture().isNull())
         return;
-    replacePicture(ImageFilters::grayscale(view_->takeImage()));
+    document_->setEdited(ImageFilters::grayscale(document_->takeImage()));
 }
 
 void ImageViewerPanel::reverse() {
     ensureBuilt();
     closeColorCorrection();
-    const QImage current = editablePicture();
+    const QImage& current = document_->fullPicture();
     // Only plain 24-bit pictures can be mirrored; others stay as they are, as the command always did.
     if (current.isNull() || !ImageFilters::isTrueColor24(current))
         return;
-    replacePicture(ImageFilters::reverse(view_->takeImage()));
+    document_->setEdited(ImageFilters::reverse(document_->takeImage()));
 }
 
 void ImageViewerPanel::rotateAsked() {
@@ -84,10 +78,10 @@ void ImageViewerPanel::rotateAsked() {
 void ImageViewerPanel::rotateBy(double degrees, const QColor& background) {
     ensureBuilt();
     closeColorCorrection();
-    const QImage current = editablePicture();
+    const QImage& current = document_->fullPicture();
     if (current.isNull())
         return;
-    replacePicture(ImageFilters::rotate(current, background, degrees));
+    document_->setEdited(ImageFilters::rotate(current, background, degrees));
 }
 
 void ImageViewerPanel::afterRotation() {
@@ -104,25 +98,23 @@ void ImageViewerPanel::blur() {
     ensureBuilt();
     // A reference copy of the picture before the blur would bring the old size back on the next slider move.
     closeColorCorrection();
-    const QImage current = editablePicture();
+    const QImage& current = document_->fullPicture();
     if (current.isNull())
         return;
-    replacePicture(ImageFilters::blur(current));
+    document_->setEdited(ImageFilters::blur(current));
 }
 
 void ImageViewerPanel::toggleColorCorrection() {
     ensureBuilt();
     if (colorCorrectionAction_->isChecked()) {
-        const QImage current = editablePicture();
+        const QImage& current = document_->fullPicture();
         if (current.isNull()) {
             colorCorrectionAction_->setChecked(false);
             return;
         }
         // The reference and the picture are separate buffers: the sliders rewrite the picture in place.
         reference_ = ImageFilters::toWorking(current).copy();
-        ViewerPicture separate = view_->picture();
-        separate.convert(reference_.copy());
-        view_->setPicture(std::move(separate));
+        document_->setPixels(reference_.copy());
         colorPanel_->show();
         colorPanel_->raise();
         layoutChildren();
@@ -144,13 +136,13 @@ void ImageViewerPanel::applyColorCorrection(int red, int green, int blue) {
     ensureBuilt();
     if (reference_.isNull())
         return;
-    replacePicture(ImageFilters::colorCorrected(reference_, red, green, blue, view_->takeImage()));
+    document_->setEdited(ImageFilters::colorCorrected(reference_, red, green, blue, document_->takeImage()));
 }
 
 void ImageViewerPanel::saveAs(int kindNumber) {
     ensureBuilt();
     const auto kind = static_cast<PictureSaver::Kind>(kindNumber);
-    const QImage current = editablePicture();
+    const QImage current = document_->fullPicture();
     if (current.isNull()) {
         Dialogs::information(this, QStringLiteral("There is no picture to save."));
         return;
@@ -173,9 +165,9 @@ void ImageViewerPanel::saveAs(int kindNumber) {
                                            "JPEG pictures (*.jpg *.jpeg);;All files (*)",
                                            "BMP pictures (*.bmp);;All files (*)"};
     QString suggestion = lastSaveName_;
-    if (suggestion.isEmpty() && !currentFile_.isEmpty())
-        suggestion = QFileInfo(currentFile_).absolutePath() + QLatin1Char('/') +
-                     QFileInfo(currentFile_).completeBaseName();
+    const QString file = currentFile();
+    if (suggestion.isEmpty() && !file.isEmpty())
+        suggestion = QFileInfo(file).absolutePath() + QLatin1Char('/') + QFileInfo(file).completeBaseName();
     const QString chosen = SaveFileDialog::saveFileName(this, QLatin1String(captions[kindNumber]), suggestion,
                                                         QLatin1String(filters[kindNumber]));
     if (chosen.isEmpty())
@@ -194,23 +186,23 @@ void ImageViewerPanel::saveAs(int kindNumber) {
 }
 
 void ImageViewerPanel::print() {
-    if (currentFile_.isEmpty())
+    if (currentFile().isEmpty())
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QFileInfo(currentFile_).fileName());
+    printer.setDocName(QFileInfo(currentFile()).fileName());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         printOn(printer);
 }
 
 void ImageViewerPanel::printOn(QPrinter& printer) {
-    if (currentFile_.isEmpty())
+    const QString file = currentFile();
+    if (file.isEmpty())
         return;
-    const QString failure = PicturePrinter::printFile(currentFile_, printer);
+    const QString failure = PicturePrinter::printFile(file, printer);
     if (!failure.isEmpty())
         Dialogs::error(
-            this,
-            QStringLiteral("Could not print %1: %2.").arg(QDir::toNativeSeparators(currentFile_), failure));
+            this, QStringLiteral("Could not print %1: %2.").arg(QDir::toNativeSeparators(file), failure));
 }
 
 void ImageViewerPanel::step(const std::function<int(FolderStepper&)>& how) {
@@ -297,7 +289,7 @@ void ImageViewerPanel::applyTool() {
     else if (bar_->text->isChecked())
         tool = PictureView::Tool::Text;
     if (tool != PictureView::Tool::None)
-        editablePicture();
+        document_->fullPicture();
     view_->setPen(penColor_, penSize_);
     view_->setTool(tool);
 }

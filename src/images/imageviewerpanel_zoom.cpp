@@ -66,7 +66,7 @@ void ImageViewerPanel::actualSize() {
     zoomMode_ = ZoomMode::ActualSize;
     actualSizeAction_->setChecked(true);
     if (wasBestRatio)
-        reloadFromFile();
+        document_->loadFullPicture();
     view_->setFitted(false);
     view_->setFrame(ViewerGeometry::actualSizeFrame(view_->pictureSize(), area()));
     view_->setAutoSize(true);
@@ -98,9 +98,7 @@ void ImageViewerPanel::bestRatio() {
         view_->setAutoSize(false);
         view_->setFrame(ViewerGeometry::fitFrame(a));
         baseSize_ = view_->frame().size();
-        // An animation keeps playing, shown scaled, rather than becoming one smoothed frame.
-        if (!movie_)
-            scaleDownForScreen();
+        scaleDownForScreen();
     } else if (size.width() < a.width() && size.height() < a.height()) {
         view_->setFitted(false);
         view_->setFrame(ViewerGeometry::actualSizeFrame(size, a));
@@ -115,17 +113,16 @@ void ImageViewerPanel::smooth() {
     const QSize target = ImageFilters::smoothTarget(view_->pictureSize(), a);
     if (!target.isValid())
         return;
-    stopMovie();
     // A screen copy at least as large as `target` serves as well as the full picture.
-    const QSize shown = view_->picture().image().size();
-    const QImage source = shown.width() >= target.width() && shown.height() >= target.height()
-                              ? view_->picture().image()
-                              : editablePicture();
-    const QImage scaled = ImageFilters::smooth(source, target);
+    const QSize shown = document_->picture().image().size();
+    const QImage& source = shown.width() >= target.width() && shown.height() >= target.height()
+                               ? document_->picture().image()
+                               : document_->fullPicture();
+    QImage scaled = ImageFilters::smooth(source, target);
     if (scaled.isNull())
         return;
     view_->setFrame(ViewerGeometry::centredFrame(target, a));
-    replacePicture(scaled);
+    document_->setEdited(std::move(scaled));
 }
 
 void ImageViewerPanel::scaleDownForScreen() {
@@ -134,15 +131,9 @@ void ImageViewerPanel::scaleDownForScreen() {
     if (!target.isValid())
         return;
     view_->setFrame(ViewerGeometry::centredFrame(target, a));
-    // An edited picture lives only in memory: it stays whole and is drawn scaled into the frame.
-    if (view_->picture().isEdited())
-        return;
-    // The screen copy is all this mode shows; a full decode still running is not wanted.
-    if (decodeGeneration_ == loadGeneration_ && fullDecode_->isRunning())
-        decodeGeneration_ = -1;
-    const QImage scaled = ImageFilters::smooth(view_->picture().image(), target);
-    if (!scaled.isNull())
-        view_->setPicture(ViewerPicture::fromFile(scaled, view_->pictureSize()));
+    // An edited picture lives only in memory: it stays whole and is drawn scaled into the frame; an
+    // animation keeps playing, shown scaled.
+    document_->keepScreenCopy(target);
 }
 
 void ImageViewerPanel::setZoomBar(int position) {
@@ -150,7 +141,7 @@ void ImageViewerPanel::setZoomBar(int position) {
     if (zoomBusy_)
         return;
     if (zoomMode_ != ZoomMode::FitToWindow) {
-        reloadFromFile();
+        document_->loadFullPicture();
         fitToWindow();
         return;
     }
@@ -164,13 +155,13 @@ void ImageViewerPanel::setZoomBar(int position) {
 void ImageViewerPanel::wheelZoom(QPoint widgetPoint, int delta) {
     ensureBuilt();
     if (zoomMode_ != ZoomMode::FitToWindow) {
-        reloadFromFile();
+        document_->loadFullPicture();
         fitToWindow();
     }
     const QRect frame = view_->frame();
     if (frame.isEmpty())
         return;
     view_->setFrame(ViewerGeometry::wheelZoomFrame(frame, widgetPoint - frame.topLeft(), delta,
-                                                   view_->picture().image().size()));
+                                                   document_->picture().image().size()));
     zoom_->percent->setText(ViewerGeometry::zoomPercentText(zoom_->bar->value()));
 }

@@ -1,6 +1,6 @@
 #include "images/pictureview.h"
 
-#include "images/model/imagefilters.h"
+#include "images/model/picturedocument.h"
 #include "images/model/viewergeometry.h"
 
 #include <QAbstractSpinBox>
@@ -20,17 +20,25 @@ namespace {
 constexpr int kMinimumCut = 20;
 }
 
-PictureView::PictureView(QWidget* parent) : QWidget(parent) {
+PictureView::PictureView(PictureDocument& document, QWidget* parent) : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("Image1"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&document_, &PictureDocument::changed, this, &PictureView::pictureChanged);
 }
 
-void PictureView::setPicture(ViewerPicture picture) {
-    picture_ = std::move(picture);
-    if (autoSize_)
-        frame_.setSize(picture_.size());
+const ViewerPicture& PictureView::picture() const {
+    return document_.picture();
+}
+
+QSize PictureView::pictureSize() const {
+    return document_.size();
+}
+
+void PictureView::pictureChanged() {
+    if (autoSize_ && !document_.size().isEmpty())
+        frame_.setSize(document_.size());
     update();
 }
 
@@ -51,8 +59,8 @@ void PictureView::setFitted(bool fitted) {
 
 void PictureView::setAutoSize(bool on) {
     autoSize_ = on;
-    if (on && !picture_.size().isEmpty())
-        frame_.setSize(picture_.size());
+    if (on && !document_.size().isEmpty())
+        frame_.setSize(document_.size());
     update();
 }
 
@@ -67,7 +75,7 @@ void PictureView::setTool(Tool tool) {
     pressed_ = false;
     setCursor(tool == Tool::Cut ? Qt::CrossCursor : Qt::ArrowCursor);
     if (tool != Tool::None)
-        prepareEditing();
+        document_.convertForEditing();
     update();
 }
 
@@ -77,12 +85,12 @@ void PictureView::setPen(const QColor& color, int size) {
 }
 
 QRect PictureView::displayedRect() const {
-    return ViewerGeometry::pictureRect(frame_, picture_.size(), fitted_, fitted_, fitted_);
+    return ViewerGeometry::pictureRect(frame_, document_.size(), fitted_, fitted_, fitted_);
 }
 
 QPointF PictureView::toPicture(QPointF widgetPoint) const {
     const QRect shown = displayedRect();
-    const QImage& image = picture_.image();
+    const QImage& image = document_.picture().image();
     if (shown.isEmpty() || image.isNull())
         return {};
     return QPointF((widgetPoint.x() - shown.left()) * image.width() / shown.width(),
@@ -91,59 +99,49 @@ QPointF PictureView::toPicture(QPointF widgetPoint) const {
 
 double PictureView::pictureScale() const {
     const QRect shown = displayedRect();
-    if (shown.isEmpty() || picture_.isNull())
+    if (shown.isEmpty() || document_.picture().isNull())
         return 1.0;
-    return std::max(0.05, double(picture_.image().width()) / shown.width());
-}
-
-void PictureView::prepareEditing() {
-    // Editing works on a plain bitmap of the picture.
-    if (!picture_.isNull() && picture_.image().format() != QImage::Format_RGB32)
-        picture_.convert(ImageFilters::toWorking(picture_.image()));
+    return std::max(0.05, double(document_.picture().image().width()) / shown.width());
 }
 
 void PictureView::putText(QPointF picturePoint, const QString& text) {
-    if (picture_.isNull() || text.isEmpty())
+    if (document_.picture().isNull() || text.isEmpty())
         return;
-    prepareEditing();
-    QPainter painter(&picture_.pixels());
-    painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font = this->font();
     font.setPixelSize(std::max(1, int(std::lround(penSize_ * 4.0 / 3.0 * pictureScale()))));
-    painter.setFont(font);
-    painter.setPen(penColor_);
-    const QFontMetrics metrics(font);
-    painter.drawText(picturePoint + QPointF(0, metrics.ascent()), text);
-    painter.end();
-    picture_.markEdited();
-    update();
+    document_.paint([&](QPainter& painter) {
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(penColor_);
+        const QFontMetrics metrics(font);
+        painter.drawText(picturePoint + QPointF(0, metrics.ascent()), text);
+    });
 }
 
 void PictureView::drawLine(QPointF from, QPointF to) {
-    if (picture_.isNull())
+    if (document_.picture().isNull())
         return;
-    QPainter painter(&picture_.pixels());
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(penColor_, std::max(1.0, penSize_ * pictureScale()), Qt::SolidLine, Qt::RoundCap,
-                        Qt::RoundJoin));
-    if (from == to)
-        painter.drawPoint(from);
-    else
-        painter.drawLine(from, to);
-    painter.end();
-    picture_.markEdited();
-    update();
+    const QPen pen(penColor_, std::max(1.0, penSize_ * pictureScale()), Qt::SolidLine, Qt::RoundCap,
+                   Qt::RoundJoin);
+    document_.paint([&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(pen);
+        if (from == to)
+            painter.drawPoint(from);
+        else
+            painter.drawLine(from, to);
+    });
 }
 
 void PictureView::cutTo(QRect widgetRect) {
     const QRectF picturePart =
         QRectF(toPicture(widgetRect.topLeft()), toPicture(widgetRect.bottomRight() + QPoint(1, 1)));
-    const QRect part = picturePart.toAlignedRect().intersected(picture_.image().rect());
+    const QRect part = picturePart.toAlignedRect().intersected(document_.picture().image().rect());
     if (part.isEmpty())
         return;
-    picture_ = ViewerPicture::edited(picture_.image().copy(part));
+    document_.setEdited(document_.picture().image().copy(part));
     if (autoSize_)
-        frame_ = QRect(QPoint(3, 3), picture_.size());
+        frame_ = QRect(QPoint(3, 3), document_.size());
     else
         frame_.moveTopLeft(QPoint(3, 3));
     update();
@@ -153,7 +151,7 @@ void PictureView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), background_);
     const QRect shown = displayedRect();
-    const QImage& image = picture_.image();
+    const QImage& image = document_.picture().image();
     if (!image.isNull() && !shown.isEmpty()) {
         // Only the visible part is drawn, so a picture zoomed far in costs no more than one screen.
         const QRect visible = shown.intersected(rect());

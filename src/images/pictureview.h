@@ -2,31 +2,30 @@
 
 #include "images/model/viewerpicture.h"
 
+class PictureDocument;
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
 
-// The picture area of the viewer (`Image1`): draws the picture into its frame, pans it, and draws,
-// writes and cuts on it. The frame is in this widget's pixels; the picture keeps its own resolution,
-// and the displayed rectangle maps between the two. Drawing, writing and cutting expect a full
-// version of the picture (the panel asks for one when a tool is chosen).
+// The picture area of the viewer (`Image1`): draws the document's picture into its frame, pans it, and
+// draws, writes and cuts on it. The frame is in this widget's pixels; the picture keeps its own
+// resolution, and the displayed rectangle maps between the two. Drawing, writing and cutting expect a
+// full version of the picture (the panel asks the document for one when a tool is chosen).
 class PictureView final : public QWidget {
     Q_OBJECT
 public:
     enum class Tool { None, Cut, Draw, Text };
 
-    explicit PictureView(QWidget* parent = nullptr);
+    // The document must outlive the view.
+    explicit PictureView(PictureDocument& document, QWidget* parent = nullptr);
 
     // A screen copy is drawn as if it had the picture's own size.
-    void setPicture(ViewerPicture picture);
-    const ViewerPicture& picture() const { return picture_; }
-    // Hands the pixels over without a copy, so a filter can work on them in place; put the result
-    // back with setPicture().
-    QImage takeImage() { return picture_.take(); }
+    const ViewerPicture& picture() const;
     // The picture's own size, also while a screen copy of it is shown.
-    QSize pictureSize() const { return picture_.size(); }
+    QSize pictureSize() const;
 
     QRect frame() const { return frame_; }
     void setFrame(const QRect& frame);
@@ -74,9 +73,9 @@ private:
     double pictureScale() const;
     void drawLine(QPointF from, QPointF to);
     void cutTo(QRect widgetRect);
-    void prepareEditing();
+    void pictureChanged();
 
-    ViewerPicture picture_;
+    PictureDocument& document_;
     QRect frame_;
     bool fitted_ = true;
     bool autoSize_ = false;

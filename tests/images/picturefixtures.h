@@ -52,14 +52,14 @@ inline QByteArray jpegWithOrientation6(const QImage& image) {
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
-// A PNG whose header claims 30000 x 30000 pixels, followed by no real data.
-inline QByteArray hugePngHeader() {
+// A PNG whose header claims `side` x `side` pixels, followed by no real data.
+inline QByteArray hugePngHeader(quint32 side = 30000) {
     const QByteArray tiny = encode(QImage(1, 1, QImage::Format_RGB32), "png");
     QByteArray png = tiny;
     // IHDR data starts at byte 16: width, height (big-endian); fix the CRC after it.
-    const quint32 side = qToBigEndian<quint32>(30000);
-    png.replace(16, 4, reinterpret_cast<const char*>(&side), 4);
-    png.replace(20, 4, reinterpret_cast<const char*>(&side), 4);
+    const quint32 bigSide = qToBigEndian<quint32>(side);
+    png.replace(16, 4, reinterpret_cast<const char*>(&bigSide), 4);
+    png.replace(20, 4, reinterpret_cast<const char*>(&bigSide), 4);
     quint32 crc = 0xffffffffu;
     for (int i = 12; i < 29; ++i) {
         crc ^= quint8(png.at(i));
@@ -71,7 +71,8 @@ inline QByteArray hugePngHeader() {
     return png;
 }
 
-// A 1 x 1 GIF; with `frames` above 1 an animation that loops (Qt has no GIF writer).
+// A 1 x 1 GIF; with `frames` above 1 an animation that loops, red and blue in turn (Qt has no GIF
+// writer).
 inline QByteArray tinyGif(int frames = 1) {
     QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
     gif += QByteArray("\xff\x00\x00\x00\x00\xff", 6); // red, blue
@@ -80,7 +81,8 @@ inline QByteArray tinyGif(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
         gif += QByteArray("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8); // 100 ms per frame
         gif += QByteArray("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
-        gif += QByteArray("\x02\x02\x44\x01\x00", 5);
+        // LZW with 3-bit codes: clear, the colour's index, end.
+        gif += i % 2 == 0 ? QByteArray("\x02\x02\x44\x01\x00", 5) : QByteArray("\x02\x02\x4c\x01\x00", 5);
     }
     gif += ';';
     return gif;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPrinter>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace {
 
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void badFilesKeepThePreviousPicture();
     void stepsThroughTheFolder();
     void quarterTurnButtonsAndColorCorrection();
+    void rotateButtonsRefitTheFrame();
+    void zoomModesFromTheMenu();
     void zoomBarInFitToWindow();
     void savesEditedPicture();
     void failedSaveNamesTheFile();
@@ -90,7 +94,31 @@ private:
     Boxes boxes_;
     FakeFileList files_;
     QString file(const QString& name) const { return dir_.filePath(name); }
+    // A right click on the picture opens the viewer menu; a click on the item chooses it.
+    void chooseFromMenu(const char* item);
+    // A click on a button of the bottom bar, which must be on the panel where a user sees it.
+    void clickBarButton(const char* name);
 };
+
+void TestImageViewerPanel::chooseFromMenu(const char* item) {
+    PictureView* view = panel_->view();
+    const QPoint at = view->mapTo(panel_->window(), QPoint(view->width() / 2, view->height() / 3));
+    QTest::mouseClick(panel_->window()->windowHandle(), Qt::RightButton, {}, at);
+    auto* menu = panel_->findChild<QMenu*>(QStringLiteral("ViewerMenu"));
+    QTRY_VERIFY(menu->isVisible());
+    QAction* action = menu->findChild<QAction*>(QLatin1String(item));
+    QVERIFY2(action && action->isEnabled(), item);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void TestImageViewerPanel::clickBarButton(const char* name) {
+    auto* button = panel_->findChild<QToolButton*>(QLatin1String(name));
+    QVERIFY2(button && button->isVisible(), name);
+    const QRect onPanel(button->mapTo(panel_, QPoint(0, 0)), button->size());
+    QVERIFY2(panel_->rect().contains(onPanel), name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 void TestImageViewerPanel::init() {
     QDir(dir_.path()).removeRecursively();
@@ -168,7 +196,7 @@ void TestImageViewerPanel::stepsThroughTheFolder() {
 
 void TestImageViewerPanel::quarterTurnButtonsAndColorCorrection() {
     panel_->showPicture(file(QStringLiteral("c.png")));
-    panel_->rotateBy(90, Qt::white);
+    clickBarButton("RotateRightButton");
     QCOMPARE(panel_->picture().size(), QSize(40, 60));
     const QImage reference = panel_->picture();
     panel_->findChild<QAction*>(QStringLiteral("ColorCorrection1"))->trigger();
@@ -181,6 +209,81 @@ void TestImageViewerPanel::quarterTurnButtonsAndColorCorrection() {
              reference.convertToFormat(QImage::Format_RGB32));
     panel_->grayscale(); // switches colour correction off
     QVERIFY(!panel_->findChild<QAction*>(QStringLiteral("ColorCorrection1"))->isChecked());
+}
+
+void TestImageViewerPanel::rotateButtonsRefitTheFrame() {
+    panel_->showPicture(file(QStringLiteral("c.png")));
+    const QImage original = panel_->picture().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(panel_->view()->frame(), QRect(370, 280, 60, 40));
+    // A quarter turn to the right: the frame turns with the picture and stays centred.
+    clickBarButton("RotateRightButton");
+    QCOMPARE(panel_->picture().size(), QSize(40, 60));
+    QCOMPARE(panel_->picture().pixel(0, 0), original.pixel(0, 39));
+    QCOMPARE(panel_->picture().pixel(39, 59), original.pixel(59, 0));
+    QCOMPARE(panel_->view()->frame(), QRect(380, 270, 40, 60));
+    QCOMPARE(panel_->view()->displayedRect(), QRect(380, 270, 40, 60));
+    // And back: the same pixels where they were.
+    clickBarButton("RotateLeftButton");
+    QCOMPARE(panel_->picture().convertToFormat(QImage::Format_RGB32), original);
+    QCOMPARE(panel_->view()->frame(), QRect(370, 280, 60, 40));
+
+    // A large picture in "Actual size" turns at its own size, and the frame takes the new shape.
+    Fixtures::writeFile(file(QStringLiteral("large.jpg")),
+                        Fixtures::encode(Fixtures::gradient(2400, 1800), "jpeg", 90));
+    panel_->showPicture(file(QStringLiteral("large.jpg")));
+    chooseFromMenu("ActualSize1");
+    QCOMPARE(panel_->view()->frame(), QRect(1, 1, 2400, 1800));
+    clickBarButton("RotateRightButton");
+    QCOMPARE(panel_->picture().size(), QSize(1800, 2400));
+    QCOMPARE(panel_->view()->frame(), QRect(1, 1, 1800, 2400));
+    // In "The best ratio" it fits the panel, upright, and is still whole.
+    chooseFromMenu("TheBestRatio1");
+    clickBarButton("RotateLeftButton");
+    clickBarButton("RotateLeftButton");
+    QCOMPARE(panel_->picture().size(), QSize(1800, 2400));
+    const QRect shown = panel_->view()->displayedRect();
+    QVERIFY2(panel_->rect().contains(shown) && shown.height() >= 590, qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                                     .arg(shown.x())
+                                                                                     .arg(shown.y())
+                                                                                     .arg(shown.width())
+                                                                                     .arg(shown.height())));
+    QVERIFY(qAbs(shown.width() * 4 - shown.height() * 3) <= 8);
+    QVERIFY(qAbs(shown.center().x() - 400) <= 2);
+}
+
+void TestImageViewerPanel::zoomModesFromTheMenu() {
+    Fixtures::writeFile(file(QStringLiteral("large.jpg")),
+                        Fixtures::encode(Fixtures::gradient(2400, 1800), "jpeg", 90));
+    panel_->showPicture(file(QStringLiteral("large.jpg")));
+    QCOMPARE(panel_->view()->frame(), QRect(1, 1, 799, 599));
+    QCOMPARE(panel_->picture().size(), QSize(799, 599));
+    auto* actual = panel_->findChild<QAction*>(QStringLiteral("ActualSize1"));
+    auto* fit = panel_->findChild<QAction*>(QStringLiteral("FitToWindow1"));
+    auto* best = panel_->findChild<QAction*>(QStringLiteral("TheBestRatio1"));
+    QVERIFY(best->isChecked());
+
+    chooseFromMenu("ActualSize1");
+    QVERIFY(actual->isChecked() && !best->isChecked());
+    QCOMPARE(panel_->view()->frame(), QRect(1, 1, 2400, 1800));
+    // The picture at its own size arrives from the file; the screen copy stands in until then.
+    QTRY_COMPARE(panel_->picture().size(), QSize(2400, 1800));
+
+    chooseFromMenu("FitToWindow1");
+    QVERIFY(fit->isChecked());
+    QCOMPARE(panel_->view()->frame(), QRect(1, 1, 796, 596));
+    QCOMPARE(panel_->findChild<QLabel*>(QStringLiteral("ZoomLabel"))->text(), QStringLiteral("100%"));
+
+    // The "100" label is "Actual size" from the frame's corner.
+    auto* hundred = panel_->findChild<QLabel*>(QStringLiteral("ActualSizeLabel"));
+    QTest::mouseClick(hundred, Qt::LeftButton, {}, hundred->rect().center());
+    QVERIFY(actual->isChecked());
+    QCOMPARE(panel_->view()->frame(), QRect(1, 1, 2400, 1800));
+
+    chooseFromMenu("TheBestRatio1");
+    QVERIFY(best->isChecked());
+    QCOMPARE(panel_->view()->frame(), QRect(1, 1, 799, 599));
+    QCOMPARE(panel_->picture().size(), QSize(799, 599));
+    QCOMPARE(panel_->document().size(), QSize(2400, 1800));
 }
 
 void TestImageViewerPanel::zoomBarInFitToWindow() {
@@ -198,17 +301,18 @@ void TestImageViewerPanel::zoomBarInFitToWindow() {
 
 void TestImageViewerPanel::savesEditedPicture() {
     panel_->showPicture(file(QStringLiteral("c.png")));
-    panel_->grayscale();
+    chooseFromMenu("Grayscale1");
     const QImage edited = panel_->picture();
+    QVERIFY(edited.allGray());
     QStringList asked;
     SaveFileDialog::setHook([&](const QString& caption, const QString&) {
         asked << caption;
         return file(QStringLiteral("saved"));
     });
-    panel_->saveAs(0);
-    panel_->saveAs(2);
+    chooseFromMenu("SaveAsPNG1");
+    chooseFromMenu("SaveAsBMP1");
     boxes_.inputs = {QStringLiteral("<cancel>")}; // cancelled quality: saved at 100
-    panel_->saveAs(1);
+    chooseFromMenu("SaveAsJPG1");
     QCOMPARE(asked, QStringList({QStringLiteral("Save as PNG"), QStringLiteral("Save as BMP"),
                                  QStringLiteral("Save as JPG")}));
     QCOMPARE(QImage(file(QStringLiteral("saved.png"))).convertToFormat(QImage::Format_RGB32), edited);
@@ -219,7 +323,7 @@ void TestImageViewerPanel::savesEditedPicture() {
     // A quality that is no number writes nothing.
     boxes_.inputs = {QStringLiteral("best")};
     SaveFileDialog::setHook([&](const QString&, const QString&) { return file(QStringLiteral("never")); });
-    panel_->saveAs(1);
+    chooseFromMenu("SaveAsJPG1");
     QVERIFY(!QFileInfo::exists(file(QStringLiteral("never.jpg"))));
 }
 
@@ -300,7 +404,7 @@ void TestImageViewerPanel::largeJpegBestRatioThenActualSize() {
     // "Actual size" brings the full picture back from the file.
     panel_->actualSize();
     QCOMPARE(panel_->view()->frame(), QRect(1, 1, 2400, 1800));
-    QCOMPARE(panel_->editablePicture().size(), QSize(2400, 1800));
+    QCOMPARE(panel_->document().fullPicture().size(), QSize(2400, 1800));
     // After an edit, zooming keeps the edit instead of reloading the file.
     panel_->negative();
     const QImage edited = panel_->picture();

@@ -6,7 +6,7 @@
 // The picture the viewer holds, and which version of it: a copy made for the screen (decoded smaller,
 // or scaled down to fit) that stands for a larger picture in its file, the file's picture at its own
 // size, or that picture edited. Frames and texts use size(), the picture's own size; an edit or a save
-// needs a full version, so the panel decodes the file once more when it holds a screen copy.
+// needs a full version, so the document decodes the file once more when it holds a screen copy.
 class ViewerPicture {
 public:
     enum class Version { None, ScreenCopy, FromFile, Edited };

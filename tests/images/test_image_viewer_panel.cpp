@@ -83,6 +83,7 @@ private Q_SLOTS:
     void drawsAndWritesOnThePicture();
     void editsAndSavesAtThePicturesOwnSize();
     void wheelZoomStopsWherePaintingEnds();
+    void wheelZoomOutKeepsThePictureAndComesBack();
     void printsTheFileToAPdfPage();
     void picturesFillThePageWithTheirRatio_data();
     void picturesFillThePageWithTheirRatio();
@@ -517,6 +518,49 @@ void TestImageViewerPanel::wheelZoomStopsWherePaintingEnds() {
     QVERIFY(view->frame().width() < zoomed.width());
     QVERIFY(view->frame().contains(at));
     QVERIFY(shownRight());
+}
+
+void TestImageViewerPanel::wheelZoomOutKeepsThePictureAndComesBack() {
+    QImage photo(6000, 4000, QImage::Format_RGB32);
+    photo.fill(qRgb(20, 160, 40));
+    Fixtures::writeFile(file(QStringLiteral("photo.jpg")), Fixtures::encode(photo, "jpeg", 80));
+    photo = QImage();
+    panel_->showPicture(file(QStringLiteral("photo.jpg")));
+    PictureView* view = panel_->view();
+    const QPoint at(400, 300);
+    const auto notches = [&](int count, int delta) {
+        for (int i = 0; i < count; ++i) {
+            QWheelEvent wheel(QPointF(at), view->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &wheel);
+        }
+    };
+    const auto describe = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    // Away from the user as far as the wheel goes: the picture stays a few pixels large, on screen,
+    // under the pointer.
+    notches(300, 120);
+    const QRect smallest = view->displayedRect();
+    QVERIFY2(smallest.width() >= 16 && smallest.height() >= 16, qPrintable(describe(smallest)));
+    QVERIFY2(smallest.width() < 40, qPrintable(describe(smallest)));
+    QVERIFY(view->frame().contains(at));
+    QCOMPARE(view->grab().toImage().pixelColor(smallest.center()).green() > 120, true);
+    // Every notch back enlarges it again, and it comes back past the panel's size.
+    for (int i = 0; i < 30; ++i) {
+        const int before = view->displayedRect().width();
+        notches(1, -120);
+        QVERIFY2(view->displayedRect().width() > before, qPrintable(describe(view->displayedRect())));
+    }
+    notches(40, -120);
+    QVERIFY2(view->displayedRect().width() > 800, qPrintable(describe(view->displayedRect())));
+    // The other end: as close as the wheel goes, then back away again.
+    notches(300, -120);
+    const QRect largest = view->displayedRect();
+    notches(1, 120);
+    QVERIFY(view->displayedRect().width() < largest.width());
+    notches(300, 120);
+    QCOMPARE(view->displayedRect().size(), smallest.size());
 }
 
 void TestImageViewerPanel::printsTheFileToAPdfPage() {

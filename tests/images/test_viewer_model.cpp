@@ -92,6 +92,15 @@ void TestViewerModel::wheelZoomLimits() {
     // The frame's own limit holds for any picture.
     const QRect huge(0, 0, ViewerGeometry::kMaxFrameSide - 10, 100);
     QCOMPARE(wheelZoomFrame(huge, QPoint(10, 10), -120, QSize(1 << 20, 1 << 20)), huge);
+    // Shrinking stops before the picture is shown less than 16 pixels wide or high; a picture already
+    // thinner than that (a panorama fitted to the frame) does not shrink at all.
+    QCOMPARE(wheelZoomFrame(QRect(0, 0, 30, 30), QPoint(15, 15), 120, QSize(6000, 4000)).size(),
+             QSize(27, 27));
+    QCOMPARE(wheelZoomFrame(QRect(0, 0, 18, 18), QPoint(9, 9), 120, QSize(6000, 4000)), QRect(0, 0, 18, 18));
+    QCOMPARE(wheelZoomFrame(QRect(0, 0, 796, 596), QPoint(9, 9), 120, QSize(6000, 10)),
+             QRect(0, 0, 796, 596));
+    // A frame under ten pixels still grows by one a notch, so the wheel brings it back.
+    QCOMPARE(wheelZoomFrame(QRect(0, 0, 9, 9), QPoint(4, 4), -120, QSize(6000, 4000)).size(), QSize(10, 10));
 }
 
 void TestViewerModel::actualSizePlacement() {

@@ -1,5 +1,7 @@
 #include "images/model/viewergeometry.h"
 
+#include <algorithm>
+
 namespace ViewerGeometry {
 
 QRect centredFrame(QSize size, QSize area) {
@@ -45,14 +47,17 @@ QRect wheelZoomFrame(const QRect& frame, QPoint pointer, int delta, QSize pictur
     const bool topAnchor = y <= h / 2;
     const int fx = leftAnchor ? w / x : w / (w - x);
     const int fy = topAnchor ? h / y : h / (h - y);
-    const int newH = delta < 0 ? h + h / 10 : h - h / 10;
-    const int newW = delta < 0 ? w + w / 10 : w - w / 10;
-    if (newW <= 0 || newH <= 0 || newW > kMaxFrameSide || newH > kMaxFrameSide)
+    const int newH = delta < 0 ? h + std::max(1, h / 10) : h - h / 10;
+    const int newW = delta < 0 ? w + std::max(1, w / 10) : w - w / 10;
+    if (newW <= 0 || newH <= 0 || newW > kMaxFrameSide || newH > kMaxFrameSide || picture.isEmpty())
         return frame;
     // The picture is drawn proportionally inside the frame: the narrower fit sets its scale.
-    const bool pixelTooLarge = picture.isEmpty() || (newW > qint64(picture.width()) * kMaxPixelSide &&
-                                                     newH > qint64(picture.height()) * kMaxPixelSide);
+    const bool pixelTooLarge =
+        newW > qint64(picture.width()) * kMaxPixelSide && newH > qint64(picture.height()) * kMaxPixelSide;
     if (delta < 0 && pixelTooLarge)
+        return frame;
+    const QSize shown = picture.scaled(newW, newH, Qt::KeepAspectRatio);
+    if (delta > 0 && (shown.width() < kMinShownSide || shown.height() < kMinShownSide))
         return frame;
     const int dw = newW - w;
     const int dh = newH - h;

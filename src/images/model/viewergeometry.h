@@ -16,6 +16,9 @@ inline constexpr int kZoomBarNeutral = 200;
 // arithmetic nears its end.
 inline constexpr int kMaxPixelSide = 256;
 inline constexpr int kMaxFrameSide = 1 << 24;
+// The wheel stops shrinking where the picture would be shown less than this many pixels wide or high,
+// so it never shrinks to a speck that the pointer can no longer find.
+inline constexpr int kMinShownSide = 16;
 
 // "Actual size": centred when the picture is smaller than the area in both directions, else at (1, 1).
 QRect actualSizeFrame(QSize picture, QSize area);
@@ -28,9 +31,10 @@ QRect fitFrame(QSize area);
 QRect zoomBarFrame(const QRect& frame, QSize base, int position);
 // "100%" for the neutral position.
 QString zoomPercentText(int position);
-// One wheel notch: 10 percent larger for a negative delta, smaller otherwise, keeping the picture
-// point under `pointer` (frame coordinates) roughly in place. A frame that would show a pixel of
-// `picture` larger than kMaxPixelSide, or grow past kMaxFrameSide, stays as it is.
+// One wheel notch: 10 percent larger (at least a pixel, so every notch can be undone) for a negative
+// delta, smaller otherwise, keeping the picture point under `pointer` (frame coordinates) roughly in
+// place. A frame that would show a pixel of `picture` larger than kMaxPixelSide, grow past
+// kMaxFrameSide, or show the picture smaller than kMinShownSide, stays as it is.
 QRect wheelZoomFrame(const QRect& frame, QPoint pointer, int delta, QSize picture);
 // Where the picture lands inside the frame for the three drawing flags.
 QRect pictureRect(const QRect& frame, QSize picture, bool stretch, bool proportional, bool centre);

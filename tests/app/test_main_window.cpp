@@ -1,3 +1,4 @@
+#include "../support/main_key_order.h"
 #include "app/chooserbar.h"
 #include "app/mainmenu.h"
 #include "app/mainwindow.h"
@@ -8,7 +9,6 @@
 #include "files/filelistview.h"
 #include "files/filepanel.h"
 #include "files/folderlist.h"
-#include "main_key_order.h"
 #include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
 #include "media/model/playlistmodel.h"

@@ -1,5 +1,7 @@
 #include "core/statustext.h"
 
+#include "core/localpath.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -16,7 +18,8 @@ QString withLastChange(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         return QString();
-    return path + QStringLiteral(" [Last change: ") + changeTime(info.lastModified()) + u']';
+    return LocalPath::shown(path) + QStringLiteral(" [Last change: ") + changeTime(info.lastModified()) +
+           u']';
 }
 
 } // namespace StatusText

@@ -1,4 +1,5 @@
 // The viewer's commands: filters, rotation, colour correction, saving, stepping, slide show, tools.
+#include "core/localpath.h"
 #include "images/imageviewerpanel.h"
 #include "images/model/imagefilters.h"
 #include "images/model/picturesaver.h"
@@ -201,8 +202,8 @@ void ImageViewerPanel::printOn(QPrinter& printer) {
         return;
     const QString failure = PicturePrinter::printFile(file, printer);
     if (!failure.isEmpty())
-        Dialogs::error(
-            this, QStringLiteral("Could not print %1: %2.").arg(QDir::toNativeSeparators(file), failure));
+        Dialogs::error(this, QStringLiteral("Could not print %1: %2.")
+                                 .arg(QDir::toNativeSeparators(LocalPath::shown(file)), failure));
 }
 
 void ImageViewerPanel::step(const std::function<int(FolderStepper&)>& how) {

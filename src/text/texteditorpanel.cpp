@@ -1,6 +1,7 @@
 #include "text/texteditorpanel.h"
 
 #include "core/colorvalue.h"
+#include "core/localpath.h"
 #include "core/mainsettings.h"
 #include "core/statustext.h"
 #include "text/documentloader.h"
@@ -113,10 +114,9 @@ void TextEditorPanel::failLoad(const QString& path, const QString& error) {
     const QString kept = currentFile_.isEmpty()
                              ? QStringLiteral("The editor keeps its text.")
                              : QStringLiteral("The editor keeps its text and \"%1\" as its file.")
-                                   .arg(QDir::toNativeSeparators(currentFile_));
-    Dialogs::error(
-        this,
-        QStringLiteral("Could not open \"%1\": %2.\n%3").arg(QDir::toNativeSeparators(path), error, kept));
+                                   .arg(QDir::toNativeSeparators(LocalPath::shown(currentFile_)));
+    Dialogs::error(this, QStringLiteral("Could not open \"%1\": %2.\n%3")
+                             .arg(QDir::toNativeSeparators(LocalPath::shown(path)), error, kept));
     Q_EMIT loadFinished(path, false);
 }
 
@@ -223,7 +223,7 @@ bool TextEditorPanel::writeFile(const QString& path, const QByteArray& bytes) {
     if (EditorFile::write(path, bytes, &error))
         return true;
     Dialogs::error(this, QStringLiteral("Could not save \"%1\": %2.\nThe text stays in the editor.")
-                             .arg(QDir::toNativeSeparators(path), error));
+                             .arg(QDir::toNativeSeparators(LocalPath::shown(path)), error));
     return false;
 }
 
@@ -277,7 +277,7 @@ void TextEditorPanel::replaceSelection(const QString& text) {
 void TextEditorPanel::showTextInfo() {
     const QTextCursor cursor = editor_->textCursor();
     EditorInserts::TextInfo info;
-    info.currentFile = QDir::toNativeSeparators(currentFile_);
+    info.currentFile = QDir::toNativeSeparators(LocalPath::shown(currentFile_));
     info.plainText = plainText();
     info.caretLine = editor_->document()->findBlock(cursor.selectionEnd()).blockNumber();
     info.selectionLength = int(cursor.selectionEnd() - cursor.selectionStart());

@@ -5,6 +5,7 @@
 #include "files/model/filelistmodel.h"
 #include "files/model/openbytype.h"
 #include "images/imageviewerpanel.h"
+#include "images/pictureview.h"
 #include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
 #include "platform/mpvengine.h"
@@ -16,12 +17,17 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Action = OpenByType::Action;
 Q_DECLARE_METATYPE(OpenByType::Action)
@@ -100,6 +106,7 @@ private Q_SLOTS:
     void givenFilesThatDoNotExistAreReported();
     void givenPictureAndSongsEachReachTheirPanel();
     void givenFolderAgainAddsNothingTwice();
+    void filesInAFolderNamedWithBytesThatAreNotText();
 
 private:
     MpvEngine engine_;
@@ -354,6 +361,65 @@ void TestOpenByType::givenFolderAgainAddsNothingTwice() {
     QCOMPARE(player.currentIndex(), 1);
     QCOMPARE(media->playlist().fileCount(), 2);
     QVERIFY(boxes.texts.isEmpty());
+}
+
+// The file panel lists such a folder by its bytes; the viewer and the editor open its files all the same.
+void TestOpenByType::filesInAFolderNamedWithBytesThatAreNotText() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    QTemporaryDir outer;
+    const QByteArray folder = QFile::encodeName(outer.path()) + "/bad\xff";
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    auto removeFolder = qScopeGuard([&] {
+        for (const char* name : {"/pic.png", "/note.txt"})
+            ::unlink((folder + name).constData());
+        ::rmdir(folder.constData());
+    });
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QFile png;
+        const int fd = ::open((folder + "/pic.png").constData(), O_CREAT | O_WRONLY, 0600);
+        QVERIFY(fd >= 0 && png.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        QVERIFY(image.save(&png, "PNG"));
+    }
+    {
+        QFile text;
+        const int fd = ::open((folder + "/note.txt").constData(), O_CREAT | O_WRONLY, 0600);
+        QVERIFY(fd >= 0 && text.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        text.write("words from a folder with a strange name");
+    }
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isStartedUp(), 10000);
+    FilePanel* files = w.filePanel();
+    QVERIFY(files->openRawFolder(folder));
+    QTRY_COMPARE_WITH_TIMEOUT(files->fileModel()->names(), (QStringList{"note.txt", "pic.png"}), 10000);
+    FileListView* view = files->fileView();
+    const auto rowCentre = [&](int row) {
+        return view->visualRect(files->fileModel()->index(row, 0)).center();
+    };
+
+    // A click on the picture shows it; the status line names the folder as the file panel does.
+    w.choosePanel(PanelId::ImageViewer);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(1));
+    auto* viewer = static_cast<ImageViewerPanel*>(w.panel(PanelId::ImageViewer));
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->view()->pictureSize(), QSize(40, 30), 10000);
+    const QString shownFolder = QFile::decodeName(folder);
+    QVERIFY(shownFolder.contains(QChar::ReplacementCharacter));
+    QTRY_VERIFY2(w.statusLine().startsWith(shownFolder + "/pic.png"), qPrintable(w.statusLine()));
+
+    // A double click on the text opens it in the editor.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    TextEditorPanel* editor = w.textEditor();
+    QTRY_COMPARE_WITH_TIMEOUT(editor->plainText(), QStringLiteral("words from a folder with a strange name"),
+                              10000);
+    QCOMPARE(w.pageIndex(), int(PanelId::TextEditor));
+    QTRY_VERIFY2(w.statusLine().startsWith(shownFolder + "/note.txt"), qPrintable(w.statusLine()));
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join("; ")));
 }
 
 QTEST_MAIN(TestOpenByType)

@@ -1,6 +1,7 @@
 #include "files/model/filelistmodel.h"
 
 #include "core/dragsource.h"
+#include "core/localpath.h"
 #include "files/model/folderreader.h"
 #include "files/model/rawpath.h"
 
@@ -27,9 +28,16 @@ void FileListModel::stopWorker() {
     worker_ = nullptr;
 }
 
+void FileListModel::setFolder(const QByteArray& folder) {
+    folder_ = folder;
+    folderIsText_ = RawPath::spellsItself(folder);
+}
+
 QString FileListModel::path(int row) const {
     if (row < 0 || row >= names_.size())
         return QString();
+    if (!raw_.at(row).isEmpty() || !folderIsText_)
+        return LocalPath::reach(rawPath(row));
     const QString folder = RawPath::text(folder_);
     return folder.endsWith(QLatin1Char('/')) ? folder + names_.at(row)
                                              : folder + QLatin1Char('/') + names_.at(row);
@@ -185,7 +193,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         return iconsOn_ ? QVariant(iconFor(names_.at(index.row()))) : QVariant();
     case Qt::ToolTipRole:
-        return path(index.row());
+        return RawPath::text(rawPath(index.row()));
     default:
         return {};
     }

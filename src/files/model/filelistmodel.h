@@ -25,7 +25,7 @@ public:
     ~FileListModel() override;
 
     // The folder's real bytes on disk.
-    void setFolder(const QByteArray& folder) { folder_ = folder; }
+    void setFolder(const QByteArray& folder);
     const QByteArray& folder() const { return folder_; }
     void setMask(const QString& mask) { mask_ = FileMask(mask); }
     const FileMask& mask() const { return mask_; }
@@ -46,8 +46,8 @@ public:
 
     const QStringList& names() const { return names_; }
     QString name(int row) const { return names_.value(row); }
-    // The path as text for display and for other panels; bytes that are not valid text show as
-    // replacement characters.
+    // The path as text for other panels: a path that is not valid text comes as LocalPath::reach()
+    // gives it, which finds the file all the same.
     QString path(int row) const;
     // The real path on disk: what file operations act on.
     QByteArray rawPath(int row) const;
@@ -76,6 +76,7 @@ private:
     void stopWorker();
 
     QByteArray folder_;
+    bool folderIsText_ = true; // the folder's path is valid text
     FileMask mask_;
     bool hidden_ = false;
     int iconSide_ = 16;

@@ -1,5 +1,6 @@
 #include "images/model/pictureinfo.h"
 
+#include "core/localpath.h"
 #include "core/statustext.h"
 
 #include <QFileInfo>
@@ -20,20 +21,20 @@ QString groupDigits(qint64 value) {
 }
 
 QString statusLine(const QString& path, int position, int count, QSize picture, const QDateTime& changed) {
-    return path + QStringLiteral("  (") + QString::number(position) + QStringLiteral(" of ") +
-           QString::number(count) + QStringLiteral(")  [") + QString::number(picture.width()) +
-           QLatin1Char('x') + QString::number(picture.height()) + QStringLiteral("]  [Last change: ") +
-           StatusText::changeTime(changed) + QLatin1Char(']');
+    return LocalPath::shown(path) + QStringLiteral("  (") + QString::number(position) +
+           QStringLiteral(" of ") + QString::number(count) + QStringLiteral(")  [") +
+           QString::number(picture.width()) + QLatin1Char('x') + QString::number(picture.height()) +
+           QStringLiteral("]  [Last change: ") + StatusText::changeTime(changed) + QLatin1Char(']');
 }
 
 QString chosenStatusLine(const QString& path, QSize picture, const QDateTime& changed) {
-    return path + QStringLiteral(" [") + QString::number(picture.height()) + QLatin1Char('x') +
-           QString::number(picture.width()) + QStringLiteral("]  [Last change: ") +
+    return LocalPath::shown(path) + QStringLiteral(" [") + QString::number(picture.height()) +
+           QLatin1Char('x') + QString::number(picture.width()) + QStringLiteral("]  [Last change: ") +
            StatusText::changeTime(changed) + QLatin1Char(']');
 }
 
 QStringList infoLines(const QString& path, QSize picture, qint64 fileBytes, const QDateTime& changed) {
-    return {QStringLiteral("Path: ") + path,
+    return {QStringLiteral("Path: ") + LocalPath::shown(path),
             QStringLiteral("Image Width: ") + QString::number(picture.width()),
             QStringLiteral("Image Height: ") + QString::number(picture.height()),
             QStringLiteral("Image Size: ") + groupDigits(fileBytes / 1024) + QStringLiteral(" KB"),

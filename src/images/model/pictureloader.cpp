@@ -1,5 +1,7 @@
 #include "images/model/pictureloader.h"
 
+#include "core/localpath.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -99,7 +101,7 @@ Result load(const QString& path, QSize fitInto) {
 }
 
 QString failureText(const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot show %1: %2").arg(QFileInfo(path).fileName(), reason);
+    return QStringLiteral("Cannot show %1: %2").arg(QFileInfo(LocalPath::shown(path)).fileName(), reason);
 }
 
 } // namespace PictureLoader

@@ -28,7 +28,7 @@ struct StateLog {
 // Lets every background decode end and its result arrive, so a result that should be dropped has had
 // its chance.
 void settleBackground() {
-    QThreadPool::globalInstance()->waitForDone();
+    PictureDocument::decodePool().waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }

@@ -2,6 +2,7 @@
 
 #include "images/model/imagefilters.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QMovie>
 #include <QPainter>
@@ -17,7 +18,7 @@ QFuture<PictureLoader::Result> decodeInBackground(const QString& path) {
     auto promise = std::make_shared<QPromise<PictureLoader::Result>>();
     QFuture<PictureLoader::Result> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, path] {
+    PictureDocument::decodePool().start([promise, path] {
         promise->addResult(PictureLoader::load(path));
         promise->finish();
     });
@@ -27,6 +28,16 @@ QFuture<PictureLoader::Result> decodeInBackground(const QString& path) {
 } // namespace
 
 PictureDocument::PictureDocument(QObject* parent) : QObject(parent) {}
+
+QThreadPool& PictureDocument::decodePool() {
+    static QThreadPool* pool = [] {
+        auto* created = new QThreadPool;
+        // A decode still running when the program ends finishes while the application is still there.
+        qAddPostRoutine([] { decodePool().waitForDone(); });
+        return created;
+    }();
+    return *pool;
+}
 
 PictureDocument::~PictureDocument() = default;
 

@@ -12,6 +12,7 @@
 
 class QMovie;
 class QPainter;
+class QThreadPool;
 
 // One picture as the viewer windows show it, and how far its loading has come. A window asks for a
 // file and then only shows what the document holds: a copy decoded at screen size at once, the picture
@@ -48,6 +49,10 @@ public:
 
     explicit PictureDocument(QObject* parent = nullptr);
     ~PictureDocument() override;
+
+    // The threads that decode pictures in the background. They are apart from the program's other
+    // background work, so an edit waiting for a decode never waits behind a folder scan.
+    static QThreadPool& decodePool();
 
     // Opens `path` for a window showing it in `area`. A picture fitting the area, or a JPEG that can
     // be decoded at the area's size, is held before this returns; a huge one is opened in the

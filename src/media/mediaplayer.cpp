@@ -28,7 +28,7 @@ int randomUpTo(int bound) {
 
 // One of our four default pictures; `number` from 1 to 4.
 QImage defaultArt(int number) {
-    QSvgRenderer svg(QStringLiteral(":/art/default%1.svg").arg(number));
+    QSvgRenderer svg(QStringLiteral(":/media/art/default%1.svg").arg(number));
     QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -48,6 +48,7 @@ QString errorBoxText(const QString& message, int code, const QString& engineText
 MediaPlayer::MediaPlayer(MediaEngine& engine, PlaylistModel& list, Workbench& workbench, QObject* parent)
     : PlayerControl(parent), engine_(engine), list_(list), workbench_(workbench),
       selection_(new QItemSelectionModel(&list, this)), order_(randomUpTo) {
+    Q_INIT_RESOURCE(media);
     connect(&engine_, &MediaEngine::loaded, this, &MediaPlayer::onLoaded);
     connect(&engine_, &MediaEngine::loadFailed, this, &MediaPlayer::onLoadFailed);
     connect(&engine_, &MediaEngine::endOfFile, this, &MediaPlayer::onEndOfFile);
@@ -57,6 +58,11 @@ MediaPlayer::MediaPlayer(MediaEngine& engine, PlaylistModel& list, Workbench& wo
         if (currentIndex_ >= 0 && list_.nowPlaying() >= 0)
             currentIndex_ = list_.nowPlaying();
     });
+}
+
+qint64 MediaPlayer::elapsedSeconds() const {
+    const double position = engine_.position();
+    return playingEngine_ == Engine::Video ? qint64(position) : MediaTime::roundSeconds(position);
 }
 
 int MediaPlayer::selectedIndex() const {

@@ -38,6 +38,8 @@ public:
     // The engine of the item that was last started successfully (None before any).
     MediaKind::Engine playingEngine() const { return playingEngine_; }
     qint64 totalSeconds() const { return totalSeconds_; }
+    // Where the item plays, in the whole seconds that the time displays and the caption show.
+    qint64 elapsedSeconds() const;
     const MediaTags& tags() const { return tags_; }
     const QString& bitrateText() const { return bitrateText_; }
     const QImage& art() const { return art_; }

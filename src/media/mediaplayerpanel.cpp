@@ -9,17 +9,18 @@
 #include "media/model/folderscan.h"
 #include "media/model/namedplaylists.h"
 #include "media/model/playlistmodel.h"
+#include "media/nowplayingview.h"
 #include "media/playlistdelegate.h"
 #include "media/playlistview.h"
+#include "media/transportstrip.h"
 #include "platform/mediaengine.h"
 #include "ui/dialogs.h"
 #include "ui/workbench.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMetaMethod>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,6 +34,7 @@ MediaPlayerPanel::MediaPlayerPanel(Workbench& workbench, MediaEngine& engine, QW
     player_->setDialogParent(workbench.window());
     // The window caption follows what plays even while the panel's controls are not built.
     connect(&engine_, &MediaEngine::stateChanged, this, &MediaPlayerPanel::onEngineState);
+    connect(player_, &MediaPlayer::started, this, [this] { shownElapsed_ = -1; });
     // A video needs the panel's picture area.
     connect(player_, &MediaPlayer::videoShown, this, &MediaPlayerPanel::showVideo);
     connect(list_, &PlaylistModel::pathsRefused, this,
@@ -44,29 +46,25 @@ void MediaPlayerPanel::build() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 0);
     root->setSpacing(5);
-    auto* info = new QWidget;
-    buildInfoArea(info);
-    infoArea_ = new SidewaysScrollArea(info, this);
+    nowPlaying_ = new NowPlayingView(*player_, workbench());
+    nowPlaying_->setWebSearchAvailable(
+        [this] { return isSignalConnected(QMetaMethod::fromSignal(&MediaPlayerPanel::webSearchRequested)); });
+    connect(nowPlaying_, &NowPlayingView::webSearchRequested, this, &MediaPlayerPanel::webSearchRequested);
+    infoArea_ = new SidewaysScrollArea(nowPlaying_, this);
     infoArea_->setObjectName(QStringLiteral("PanelFileInfo"));
     playlistArea_ = new QWidget(this);
     playlistArea_->setObjectName(QStringLiteral("PlaylistArea"));
     buildPlaylistArea(playlistArea_);
     buildVideoPanel();
-    auto* strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("ControlStrip"));
-    buildControlStrip(strip);
+    strip_ = new TransportStrip(*player_, workbench(), makeStripButtons(), this);
     root->addWidget(infoArea_);
     root->addWidget(playlistArea_, 1);
     root->addWidget(videoPanel_, 1);
-    root->addWidget(strip);
+    root->addWidget(strip_);
     buildContextMenu();
 
-    connect(player_, &MediaPlayer::started, this, &MediaPlayerPanel::onStarted);
-    connect(player_, &MediaPlayer::artChanged, this, &MediaPlayerPanel::showArt);
-    connect(player_, &MediaPlayer::playedChanged, this, &MediaPlayerPanel::updatePlayedLabels);
-    connect(player_, &MediaPlayer::optionsChanged, this, &MediaPlayerPanel::updateOptionControls);
-    connect(player_, &MediaPlayer::volumeLevelChanged, this, &MediaPlayerPanel::updateVolumeGauge);
-    connect(player_, &MediaPlayer::soundOnChanged, soundOnBox_, &QCheckBox::setChecked);
+    connect(player_, &MediaPlayer::playedChanged, this, &MediaPlayerPanel::updateHistory);
+    connect(player_, &MediaPlayer::optionsChanged, this, &MediaPlayerPanel::updateOptionActions);
     connect(list_, &PlaylistModel::countersChanged, this, [this] {
         countersLabel_->setText(list_->countersText());
         const QSignalBlocker block(albumBox_);
@@ -77,7 +75,7 @@ void MediaPlayerPanel::build() {
     showPlayerState();
     // Narrower than its rows allow, the panel is cut at the window's edge rather than squeezed into
     // overlapping controls. Built while showing, the areas are not shown yet: the width counts them.
-    for (QWidget* area : {infoArea_, playlistArea_, strip})
+    for (QWidget* area : {infoArea_, playlistArea_, static_cast<QWidget*>(strip_)})
         area->setVisible(true);
     setMinimumWidth(layout()->minimumSize().width());
 }
@@ -85,7 +83,7 @@ void MediaPlayerPanel::build() {
 // What happened before the controls existed: the settings handed over, the loaded playlist and what
 // plays.
 void MediaPlayerPanel::showPlayerState() {
-    setArtSide(artSide_);
+    nowPlaying_->setArtSide(artSide_);
     if (textColor_.isValid()) {
         QPalette palette = view_->palette();
         palette.setColor(QPalette::Text, textColor_);
@@ -96,14 +94,7 @@ void MediaPlayerPanel::showPlayerState() {
     listPlaylists();
     showPlaylistName();
     Q_EMIT list_->countersChanged();
-    updateOptionControls();
-    updateVolumeGauge(player_->volumeLevel());
-    soundOnBox_->setChecked(player_->soundOn());
-    updatePlayedLabels();
-    if (player_->playingEngine() != MediaKind::Engine::None) {
-        onStarted();
-        showArt();
-    }
+    updateHistory();
     if (scanRunning_)
         progressLabel_->setText(QStringLiteral("Adding files: %1").arg(scanFound_));
 }
@@ -250,16 +241,6 @@ void MediaPlayerPanel::playFile(const QString& path, int index) {
     player_->playFile(path, index);
 }
 
-bool MediaPlayerPanel::eventFilter(QObject* watched, QEvent* event) {
-    // A click on "Last played:" selects the entry that was played last.
-    if (watched == lastPlayedLabel_ && event->type() == QEvent::MouseButtonRelease) {
-        const int last = player_->order().lastPlayedIndex();
-        if (last >= 0 && last < list_->count())
-            player_->select(last);
-    }
-    return Panel::eventFilter(watched, event);
-}
-
 // Panel hooks ------------------------------------------------------------------------------------
 
 void MediaPlayerPanel::chosen() {
@@ -273,14 +254,13 @@ void MediaPlayerPanel::applySettings(const MainSettings& s) {
     player_->setVolumeLevel(s.volume);
     player_->setOptions(PlayOrder::modeFromSetting(s.playOrder), player_->order().random,
                         player_->order().repeat);
-    updateOptionControls();
     playlistName_ = s.playlist.isEmpty() ? NamedPlaylists::mainName() : s.playlist;
     if (!NamedPlaylists::nameProblem(playlistName_).isEmpty())
         playlistName_ = NamedPlaylists::mainName(); // a hand-edited name must not lead outside the folder
     artSide_ = qBound(50, s.albumArt, 1000);
     if (isBuilt()) {
         showPlaylistName();
-        setArtSide(artSide_);
+        nowPlaying_->setArtSide(artSide_);
     }
 }
 
@@ -291,7 +271,7 @@ void MediaPlayerPanel::storeSettings(MainSettings& s) const {
     // The stored position belongs to the stored list: keep it while that list is not shown whole.
     s.playlistSelectedIndex =
         playlistWhole_ ? player_->selectedIndex() : named_->storedPosition(playlistName_);
-    s.albumArt = artSide_;
+    s.albumArt = nowPlaying_ ? nowPlaying_->artSide() : artSide_;
 }
 
 void MediaPlayerPanel::applyColors(const MainSettings& s) {

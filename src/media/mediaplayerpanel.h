@@ -1,6 +1,5 @@
 #pragma once
 
-#include "media/model/levelmeter.h"
 #include "ui/panel.h"
 
 #include <QColor>
@@ -11,30 +10,27 @@
 #include <atomic>
 #include <memory>
 
-class GaugeBar;
-class LevelMeters;
 class MediaEngine;
 class MediaPlayer;
 class NamedPlaylists;
+class NowPlayingView;
 class PlayerControl;
 class PlaylistDelegate;
 class PlaylistModel;
 class PlaylistView;
 class QAction;
-class QActionGroup;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
-class QRadioButton;
 class QStringListModel;
 class QToolButton;
+class TransportStrip;
 
-// The media player: the playlist with its named playlists, the information area with album art, and
-// the control strip. Other panels reach it through addPaths(), addFolder() and playFile(). The player,
-// its playlist and the named playlists exist from the start, so the desktop's media controls, the
+// The media player: the playlist with its named playlists, the information area (a NowPlayingView) and
+// the control strip (a TransportStrip). Other panels reach it through addPaths(), addFolder() and playFile().
+// The player, its playlist and the named playlists exist from the start, so the desktop's media controls, the
 // hotkeys and the stored playlist work before the panel's controls are built on its first showing.
 class MediaPlayerPanel final : public Panel {
     Q_OBJECT
@@ -84,27 +80,22 @@ Q_SIGNALS:
 
 protected:
     void build() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showPlayerState();
     void showPlaylistName();
     void setPlaylistRowHeight(int height);
-    void buildInfoArea(QWidget* area);
     void buildPlaylistArea(QWidget* area);
-    void buildControlStrip(QWidget* strip);
+    // The panel's own buttons in the control strip: playlist operations and what the panel shows.
+    QList<QToolButton*> makeStripButtons();
     void buildContextMenu();
     void buildVideoPanel();
     void showVideo(bool video);
 
     void onTick();
     void onEngineState();
-    void onStarted();
-    void showArt();
-    void updatePlayedLabels();
-    void updateOptionControls();
-    void updateVolumeGauge(int volume);
-    void setArtSide(int side);
+    void updateHistory();
+    void updateOptionActions();
 
     // Writes the list to its file only when it shows that file whole; true when there was nothing to
     // write or it was written. Before another list is shown its position is stored too; a failure says
@@ -135,21 +126,10 @@ private:
     bool playlistWhole_ = false;
     QStringList refusedPaths_;
 
-    // Information area
+    // Information area: the now-playing view in a row that scrolls sideways in a narrow window.
     QWidget* infoArea_ = nullptr;
-    QLineEdit* artistField_ = nullptr;
-    QLineEdit* titleField_ = nullptr;
-    QLineEdit* albumField_ = nullptr;
-    QLineEdit* yearField_ = nullptr;
-    QLineEdit* genreField_ = nullptr;
-    QLineEdit* commentField_ = nullptr;
-    QLabel* timeLabel_ = nullptr;
-    QLabel* bitrateLabel_ = nullptr;
-    LevelMeters* meters_ = nullptr;
-    QLabel* lastPlayedLabel_ = nullptr;
-    QLabel* filesPlayedLabel_ = nullptr;
-    QLabel* artLabel_ = nullptr;
-    int artSide_ = 210;
+    NowPlayingView* nowPlaying_ = nullptr;
+    int artSide_ = 210; // until the view exists
     QColor textColor_;
     bool touch_ = false;
 
@@ -172,23 +152,14 @@ private:
     bool videoOutputTried_ = false; // the engine's picture is asked for once, at the first video
     QMenu* videoMenu_ = nullptr;
 
-    // Control strip
-    GaugeBar* progress_ = nullptr;
-    GaugeBar* volumeGauge_ = nullptr;
-    QCheckBox* soundOnBox_ = nullptr;
-    QRadioButton* orderButtons_[3] = {};
+    TransportStrip* strip_ = nullptr;
+    // The play order in the playlist's menu.
     QAction* orderActions_[3] = {};
-    QCheckBox* randomBox_ = nullptr;
     QAction* randomAction_ = nullptr;
-    QCheckBox* repeatBox_ = nullptr;
-    QCheckBox* trayInfoBox_ = nullptr;
-    QCheckBox* showArtBox_ = nullptr;
 
-    // Tick state: only what changed is redrawn.
+    // The window caption follows what plays, also while the panel is not shown.
     bool ticking_ = false;
-    qint64 shownElapsed_ = -1; // in the window caption
-    qint64 drawnElapsed_ = -1; // in the time display and the progress bar
-    LevelMeter levels_;
+    qint64 shownElapsed_ = -1;
 
     // Folder scans run one at a time on a worker thread.
     struct PendingFolder {

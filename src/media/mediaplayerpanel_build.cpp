@@ -1,131 +1,24 @@
-// Building the media player panel's information and playlist areas.
+// Building the media player panel's playlist area and its own buttons in the control strip.
 #include "media/mediaplayerpanel.h"
 
 #include "media/mediaplayer.h"
 #include "media/mediawidgets.h"
-#include "media/model/mediatime.h"
 #include "media/model/playlistmodel.h"
 #include "media/playlistdelegate.h"
 #include "media/playlistview.h"
 #include "ui/flowlayout.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QMetaMethod>
+#include <QRandomGenerator>
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-void MediaPlayerPanel::buildInfoArea(QWidget* area) {
-    auto* row = new QHBoxLayout(area);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* fields = new QGridLayout;
-    fields->setVerticalSpacing(1);
-    const auto field = [&](int r, const QString& caption, const char* name) {
-        auto* label = new QLabel(caption, area);
-        auto* edit = new QLineEdit(area);
-        label->setBuddy(edit);
-        edit->setObjectName(QLatin1String(name));
-        edit->setReadOnly(true);
-        edit->setProperty("info", true);
-        edit->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
-            QMenu menu(this);
-            QAction* copy = menu.addAction(QStringLiteral("Copy"));
-            QAction* find = menu.addAction(QStringLiteral("Find on Internet"));
-            // Alive only once something (the browser) takes the search.
-            find->setEnabled(
-                isSignalConnected(QMetaMethod::fromSignal(&MediaPlayerPanel::webSearchRequested)));
-            QAction* chosen = menu.exec(edit->mapToGlobal(pos));
-            // Without a selection the whole field is meant.
-            const QString text = edit->hasSelectedText() ? edit->selectedText() : edit->text();
-            if (chosen == copy && !text.isEmpty())
-                QApplication::clipboard()->setText(text);
-            else if (chosen == find && !text.isEmpty())
-                Q_EMIT webSearchRequested(text);
-        });
-        fields->addWidget(label, r, 0);
-        fields->addWidget(edit, r, 1);
-        return edit;
-    };
-    artistField_ = field(0, QStringLiteral("Artist:"), "ArtistField");
-    titleField_ = field(1, QStringLiteral("Title:"), "TitleField");
-    albumField_ = field(2, QStringLiteral("Album:"), "AlbumField");
-    yearField_ = field(3, QStringLiteral("Year:"), "YearField");
-    genreField_ = field(4, QStringLiteral("Genre:"), "GenreField");
-    commentField_ = field(5, QStringLiteral("Comment:"), "CommentField");
-    filesPlayedLabel_ = new QLabel(area);
-    filesPlayedLabel_->setObjectName(QStringLiteral("FilesPlayedLabel"));
-    lastPlayedLabel_ = new QLabel(QStringLiteral("Last played:"), area);
-    lastPlayedLabel_->setObjectName(QStringLiteral("LastPlayedLabel"));
-    lastPlayedLabel_->setCursor(Qt::PointingHandCursor);
-    lastPlayedLabel_->installEventFilter(this);
-    lastPlayedLabel_->setMinimumWidth(50);
-    fields->addWidget(filesPlayedLabel_, 6, 0, 1, 2);
-    fields->addWidget(lastPlayedLabel_, 7, 0, 1, 2);
-    fields->setColumnStretch(1, 1);
-    row->addLayout(fields, 1);
-
-    auto* middle = new QVBoxLayout;
-    timeLabel_ = new QLabel(MediaTime::display(0, 0), area);
-    timeLabel_->setObjectName(QStringLiteral("TimeLabel"));
-    QFont timeFont = timeLabel_->font();
-    timeFont.setPointSize(14);
-    timeLabel_->setFont(timeFont);
-    timeLabel_->setAlignment(Qt::AlignCenter);
-    meters_ = new LevelMeters(area);
-    meters_->setObjectName(QStringLiteral("LevelMeters"));
-    meters_->setFixedHeight(12);
-    meters_->setMinimumWidth(170);
-    bitrateLabel_ = new QLabel(area);
-    bitrateLabel_->setObjectName(QStringLiteral("BitrateLabel"));
-    bitrateLabel_->setAlignment(Qt::AlignCenter);
-    auto* help =
-        makeMediaButton(area, QStringLiteral("?"), QStringLiteral("Shortcuts"), "ShortcutHelpButton");
-    auto* toggleArt = makeMediaButton(area, QStringLiteral("\u25A3"), QStringLiteral("Album art 330 / 210"),
-                                      "ArtSizeButton");
-    auto* growArt =
-        makeMediaButton(area, QStringLiteral("+"), QStringLiteral("Larger album art"), "ArtGrowButton");
-    auto* shrinkArt = makeMediaButton(area, QStringLiteral("\u2212"), QStringLiteral("Smaller album art"),
-                                      "ArtShrinkButton");
-    connect(help, &QToolButton::clicked, this, &MediaPlayerPanel::showShortcutHelp);
-    connect(toggleArt, &QToolButton::clicked, this,
-            [this] { setArtSide(artSide_ > 270 || artSide_ < 205 ? 210 : 330); });
-    connect(growArt, &QToolButton::clicked, this, [this] { setArtSide(artSide_ + 20); });
-    connect(shrinkArt, &QToolButton::clicked, this, [this] { setArtSide(artSide_ - 20); });
-    middle->addWidget(timeLabel_);
-    middle->addWidget(meters_);
-    middle->addWidget(bitrateLabel_);
-    middle->addWidget(help, 0, Qt::AlignHCenter);
-    middle->addStretch(1);
-    row->addLayout(middle);
-
-    // The art's buttons sit above it at the right edge, which stays put when the art changes size, so
-    // repeated clicks land on the same button.
-    auto* artColumn = new QVBoxLayout;
-    artColumn->setSpacing(2);
-    auto* artButtons = new QHBoxLayout;
-    artButtons->setSpacing(2);
-    artButtons->addStretch(1);
-    for (QToolButton* b : {toggleArt, growArt, shrinkArt})
-        artButtons->addWidget(b);
-    artLabel_ = new QLabel(area);
-    artLabel_->setObjectName(QStringLiteral("AlbumArt"));
-    artLabel_->setAlignment(Qt::AlignCenter);
-    artLabel_->setStyleSheet(QStringLiteral("background: #000000;"));
-    artColumn->addLayout(artButtons);
-    artColumn->addWidget(artLabel_, 0, Qt::AlignRight | Qt::AlignTop);
-    artColumn->addStretch(1);
-    row->addLayout(artColumn);
-}
 
 void MediaPlayerPanel::buildPlaylistArea(QWidget* area) {
     auto* column = new QVBoxLayout(area);
@@ -233,4 +126,33 @@ void MediaPlayerPanel::buildPlaylistArea(QWidget* area) {
             [this](const QPoint& pos) { contextMenu_->popup(view_->viewport()->mapToGlobal(pos)); });
     connect(historyView_, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { playFile(index.data().toString(), -1); });
+}
+
+QList<QToolButton*> MediaPlayerPanel::makeStripButtons() {
+    auto* shuffle = makeMediaButton(this, QStringLiteral("\u21C4"), QStringLiteral("Randomize Playlist"),
+                                    "RandomizeButton", "randomize");
+    auto* clear = makeMediaButton(this, QStringLiteral("\u2715"), QStringLiteral("Clear Playlist"),
+                                  "ClearPlaylistButton", "clear");
+    auto* broken =
+        makeMediaButton(this, QStringLiteral("\u26D3"), QStringLiteral("Remove broken links from playlist"),
+                        "BrokenLinksButton", "broken-links");
+    auto* history = makeMediaButton(this, QStringLiteral("Last played"), QStringLiteral("Last played"),
+                                    "LastPlayedButton");
+    auto* menu = makeMediaButton(this, QStringLiteral("\u2630"), QStringLiteral("Playlist menu"),
+                                 "PlaylistMenuButton", "menu");
+    auto* hideInfo = makeMediaButton(this, QStringLiteral("\u2195"), QStringLiteral("Hide file info"),
+                                     "HideInfoButton", "hide-info");
+    connect(shuffle, &QToolButton::clicked, this, [this] {
+        list_->randomize([](int bound) { return int(QRandomGenerator::global()->bounded(bound + 1)); });
+    });
+    connect(clear, &QToolButton::clicked, this, &MediaPlayerPanel::clearPlaylist);
+    connect(broken, &QToolButton::clicked, this, &MediaPlayerPanel::removeBrokenLinks);
+    connect(history, &QToolButton::clicked, this, [this] {
+        auto* stack = static_cast<QStackedWidget*>(view_->parentWidget());
+        stack->setCurrentIndex(stack->currentIndex() == 0 ? 1 : 0);
+    });
+    connect(menu, &QToolButton::clicked, this, [this] { contextMenu_->popup(QCursor::pos()); });
+    connect(hideInfo, &QToolButton::clicked, this,
+            [this] { infoArea_->setVisible(!infoArea_->isVisible()); });
+    return {shuffle, clear, broken, history, menu, hideInfo};
 }

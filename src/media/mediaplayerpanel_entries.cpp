@@ -109,5 +109,5 @@ void MediaPlayerPanel::buildContextMenu() {
     });
     contextMenu_->addSeparator();
     add(QStringLiteral("Clear playlist"), &MediaPlayerPanel::clearPlaylist);
-    updateOptionControls();
+    updateOptionActions();
 }

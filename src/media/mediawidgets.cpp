@@ -11,7 +11,7 @@
 QToolButton* makeMediaButton(QWidget* parent, const QString& text, const QString& hint,
                              const char* objectName, const char* icon) {
     const QIcon glyph =
-        icon ? QIcon(QStringLiteral(":/icons/media-%1.svg").arg(QLatin1String(icon))) : QIcon();
+        icon ? QIcon(QStringLiteral(":/media/icons/%1.svg").arg(QLatin1String(icon))) : QIcon();
     QToolButton* b = makeToolButton(parent, objectName, glyph, hint, 20);
     b->setText(text);
     if (icon)
@@ -104,6 +104,14 @@ SidewaysScrollArea::SidewaysScrollArea(QWidget* content, QWidget* parent) : QScr
     viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     setWidget(content);
+    content->installEventFilter(this);
+}
+
+bool SidewaysScrollArea::eventFilter(QObject* watched, QEvent* event) {
+    // The row's layout changed (the album art took another size): the area's height follows it.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 bool SidewaysScrollArea::needsBar() const {

@@ -5,7 +5,7 @@
 
 class QToolButton;
 
-// A button of the media player panel: `text` where there is no `icon` (a name in :/icons/media-NAME.svg).
+// A button of the media player panel: `text` where there is no `icon` (a name in :/media/icons/NAME.svg).
 QToolButton* makeMediaButton(QWidget* parent, const QString& text, const QString& hint,
                              const char* objectName, const char* icon = nullptr);
 
@@ -61,7 +61,7 @@ private:
 
 // Holds a row that can be wider than the panel (the information area with its album art): in a
 // narrow window it scrolls sideways instead of squeezing its controls over each other. It is as high
-// as the row, plus the scroll bar while that shows.
+// as the row, plus the scroll bar while that shows, and follows the row when it grows or shrinks.
 class SidewaysScrollArea final : public QScrollArea {
     Q_OBJECT
 public:
@@ -71,6 +71,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool needsBar() const;

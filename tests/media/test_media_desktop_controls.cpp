@@ -47,7 +47,6 @@ private Q_SLOTS:
 void TestMediaDesktopControls::playerctlDrivesThePlayer() {
     if (QStandardPaths::findExecutable("playerctl").isEmpty())
         QSKIP("playerctl is not installed");
-    Q_INIT_RESOURCE(resources);
     Dialogs::setResponder([](const Dialogs::Request&) { return Dialogs::Answer{true, {}}; });
     QTemporaryDir dir;
     const QString a = dir.filePath("a.mp3"), b = dir.filePath("b.mp3");

@@ -55,7 +55,6 @@ private:
 };
 
 void TestMediaPanel::initTestCase() {
-    Q_INIT_RESOURCE(resources);
     qputenv("XDG_DATA_HOME", dir_.filePath("xdg").toLocal8Bit()); // the trash of the test, not the user's
     Dialogs::setResponder([](const Dialogs::Request& r) {
         g_boxes.append(r);

@@ -3,6 +3,8 @@
 #include "core/mainsettings.h"
 #include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
+#include "media/mediawidgets.h"
+#include "media/model/mediatime.h"
 #include "media/model/playlistmodel.h"
 #include "media/playlistview.h"
 #include "media_fakes.h"
@@ -103,13 +105,13 @@ private Q_SLOTS:
     void controlsFitEveryWidth_data();
     void controlsFitEveryWidth();
     void artButtonsStayUnderThePointer();
+    void displaysFollowPlaybackWhileShown();
 
 private:
     QTemporaryDir dir_;
 };
 
 void TestMediaPanelUi::initTestCase() {
-    Q_INIT_RESOURCE(resources);
     QVERIFY(dir_.isValid());
     Dialogs::setResponder([](const Dialogs::Request& r) {
         g_boxes.append(r);
@@ -304,6 +306,43 @@ void TestMediaPanelUi::artButtonsStayUnderThePointer() {
         }
     }
     QCOMPARE(art->toolTip(), QString("%1x%1").arg(art->width()));
+}
+
+void TestMediaPanelUi::displaysFollowPlaybackWhileShown() {
+    Fixture f(dir_.filePath("prog-ticks"));
+    const QString song = dir_.filePath("ticks/song.mp3");
+    QVERIFY(touch(song));
+    f.panel.addPaths({song});
+    auto* view = f.panel.findChild<QWidget*>("NowPlayingView");
+    auto* strip = f.panel.findChild<QWidget*>("ControlStrip");
+    auto* time = f.panel.findChild<QLabel*>("TimeLabel");
+    auto* progress = f.panel.findChild<GaugeBar*>("ProgressBar");
+    QVERIFY(view && strip && time && progress);
+    QVERIFY(f.bench.tickClients.isEmpty()); // nothing plays
+
+    f.click("PlayButton");
+    QCOMPARE(f.bench.tickClients, (QSet<const QObject*>{&f.panel, view, strip}));
+    f.engine.seek(42);
+    QTRY_COMPARE(time->text(), MediaTime::display(42, 250));
+    QTRY_COMPARE(progress->value(), 42);
+
+    // The information area hidden: its time and meters rest, the progress bar goes on.
+    f.click("HideInfoButton");
+    QCOMPARE(f.bench.tickClients, (QSet<const QObject*>{&f.panel, strip}));
+    f.engine.seek(100);
+    QTRY_COMPARE(progress->value(), 100);
+    QCOMPARE(time->text(), MediaTime::display(42, 250));
+    f.click("HideInfoButton");
+    QTRY_COMPARE(time->text(), MediaTime::display(100, 250));
+
+    // Another panel shown: only the window caption follows what plays.
+    f.panel.hide();
+    QCOMPARE(f.bench.tickClients, QSet<const QObject*>{&f.panel});
+    f.panel.show();
+    f.click("StopButton");
+    QVERIFY(f.bench.tickClients.isEmpty());
+    QCOMPARE(time->text(), MediaTime::display(0, 250));
+    QCOMPARE(progress->value(), 0);
 }
 
 QTEST_MAIN(TestMediaPanelUi)

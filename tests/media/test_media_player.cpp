@@ -38,7 +38,6 @@ private:
 };
 
 void TestMediaPlayer::initTestCase() {
-    Q_INIT_RESOURCE(resources);
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "tune.it", "clip.avi"}) {
         QFile f(file(name));
         QVERIFY(f.open(QIODevice::WriteOnly));

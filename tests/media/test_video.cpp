@@ -57,7 +57,6 @@ private:
 };
 
 void TestVideo::initTestCase() {
-    Q_INIT_RESOURCE(resources);
     qputenv("XDG_DATA_HOME", dir_.filePath("xdg").toLocal8Bit());
     Dialogs::setResponder([](const Dialogs::Request& r) {
         g_boxes.append(r);

@@ -1,9 +1,10 @@
 #pragma once
 
-// A stand-in for the main window in tests of one panel: it records what the panel shows and ticks
-// all the time.
+// A stand-in for the main window in tests of one panel: it records what the panel shows and who asks
+// for ticks, and ticks all the time.
 #include "ui/workbench.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -22,13 +23,19 @@ public:
         balloons.append(title + "|" + text);
     }
     QTimer* uiTick() override { return &tick; }
-    void needTicks(QObject*, bool) override {}
+    void needTicks(QObject* client, bool needed) override {
+        if (needed)
+            tickClients.insert(client);
+        else
+            tickClients.remove(client);
+    }
     QWidget* window() override { return &host; }
 
     QString folder;
     QString status;
     PanelId current = PanelId::MediaPlayer;
-    QStringList balloons; // "title|text"
+    QStringList balloons;             // "title|text"
+    QSet<const QObject*> tickClients; // compared only: a client may be gone
     QTimer tick;
     QWidget host;
 };

@@ -101,7 +101,9 @@ void MainWindow::openByType(const QString& path, OpenByType::Action action) {
         webBrowser_->openHtmlFile(path);
         return;
     case OpenByType::Action::Shell:
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        // A name that is not valid text comes as its file:// address already.
+        QDesktopServices::openUrl(path.startsWith(QLatin1String("file://")) ? QUrl(path)
+                                                                            : QUrl::fromLocalFile(path));
         return;
     }
 }

@@ -201,14 +201,18 @@ void FilePanel::rereadFiles(std::function<void()> then) {
     });
 }
 
-void FilePanel::openFile(const QString& path) {
-    if (path.isEmpty())
+void FilePanel::openFile(int row) {
+    const QByteArray raw = model_->rawPath(row);
+    if (raw.isEmpty())
         return;
     // Until opening by type is wired, the desktop's default program opens the file.
     if (wButton_->isChecked() || !isSignalConnected(QMetaMethod::fromSignal(&FilePanel::openFileRequested)))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        QDesktopServices::openUrl(RawPath::toUrl(raw));
+    else if (RawPath::spellsItself(RawPath::fileName(raw)))
+        Q_EMIT openFileRequested(model_->path(row));
     else
-        Q_EMIT openFileRequested(path);
+        // No text names the file itself: its file:// address keeps every byte, and its extension.
+        Q_EMIT openFileRequested(RawPath::toUrl(raw).toString(QUrl::FullyEncoded));
 }
 
 void FilePanel::announceCurrentFile() {
@@ -345,8 +349,8 @@ void FilePanel::onFileKey(int key, Qt::KeyboardModifiers mods) {
         fileSearch_->setFocus();
     else if (key == Qt::Key_Space)
         Q_EMIT randomImageRequested();
-    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        openFile(currentFile());
+    else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !currentFile().isEmpty())
+        openFile(fileView_->currentIndex().row());
 }
 
 void FilePanel::onFolderKey(int key, Qt::KeyboardModifiers mods) {

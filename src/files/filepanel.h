@@ -70,9 +70,9 @@ public:
     void refresh();
     // "Hide files info" (`NoHint`): no hover line in the status line.
     void setHideFilesInfo(bool hide) { noHint_ = hide; }
-    // The favorite-folders button works once that window exists.
-    // Double click or Enter: opening by type, or the default program while "W" is down.
-    void openFile(const QString& path);
+    // Double click or Enter on the file list's `row`: opening by type, or the default program while "W"
+    // is down.
+    void openFile(int row);
 
     // Navigation of the buttons and the go-to menu.
     void goUp();
@@ -107,7 +107,8 @@ Q_SIGNALS:
     void currentFileChanged(const QString& path);
     void addToPlaylistRequested(const QStringList& paths);
     void addFolderToPlaylistRequested(const QString& folder);
-    // Double click or Enter on a file.
+    // Double click or Enter on a file. A file whose name is not valid text comes as its file://
+    // address, which keeps every byte of the name.
     void openFileRequested(const QString& path);
     // "Open as text": the editor loads the current file (an empty path when there is none).
     void openAsTextRequested(const QString& path);

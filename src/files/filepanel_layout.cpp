@@ -245,7 +245,7 @@ void FilePanel::connectSignals() {
     connect(fileView_, &FileListView::hovered, this, &FilePanel::onHoverFile);
     connect(fileView_, &FileListView::keyCommand, this, &FilePanel::onFileKey);
     connect(fileView_, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { openFile(model_->path(index.row())); });
+            [this](const QModelIndex& index) { openFile(index.row()); });
     connect(fileView_, &FileListView::currentEntryChanged, this, [this] {
         onCurrentChanged();
         announceCurrentFile();

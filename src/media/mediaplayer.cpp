@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +35,19 @@ QImage defaultArt(int number) {
     QPainter painter(&image);
     svg.render(&painter);
     return image;
+}
+
+// A file given as a file:// address: its name is not valid text, and the address keeps its bytes.
+bool isAddress(const QString& path) {
+    return path.startsWith(QLatin1String("file://"));
+}
+
+bool isFile(const QString& path) {
+    if (!isAddress(path))
+        return QFileInfo(path).isFile();
+    const QByteArray bytes = QByteArray::fromPercentEncoding(QUrl(path).path(QUrl::FullyEncoded).toLatin1());
+    struct stat info {};
+    return ::stat(bytes.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 QString errorBoxText(const QString& message, int code, const QString& engineText) {
@@ -90,9 +104,8 @@ void MediaPlayer::playFile(const QString& path, int index) {
 void MediaPlayer::playCurrentFile() {
     if (playingEngine_ == Engine::Video)
         engine_.unload();
-    const QFileInfo info(currentFile_);
     // Also what happens for the end marker: its text names no file.
-    if (currentFile_.isEmpty() || !info.isFile())
+    if (currentFile_.isEmpty() || !isFile(currentFile_))
         return;
     list_.setNowPlaying(currentIndex_ >= 0 && currentIndex_ < list_.count() ? currentIndex_ : -1);
     const Engine kind = MediaKind::engineForPath(currentFile_);

@@ -48,7 +48,8 @@ public:
     bool trayInfo = true;
     bool showArt = true;
 
-    // Sets `CurrentFile` and `CurrentIndex` (-1 = not from the playlist) and plays it.
+    // Sets `CurrentFile` and `CurrentIndex` (-1 = not from the playlist) and plays it. A file whose name
+    // is not valid text comes as its file:// address, which keeps every byte; the engine opens that.
     void playFile(const QString& path, int index);
     void playCurrentFile();
 

@@ -1,6 +1,7 @@
 #include "media/mediaplayerpanel.h"
 
 #include "core/colorvalue.h"
+#include "core/localpath.h"
 #include "core/mainsettings.h"
 #include "core/statustext.h"
 #include "core/viewrules.h"
@@ -119,11 +120,20 @@ void MediaPlayerPanel::reportRefusedPaths() {
     if (refusedPaths_.isEmpty())
         return;
     const qsizetype shown = qMin<qsizetype>(refusedPaths_.size(), 5);
-    QString text = QStringLiteral("%1 file(s) were not added to the playlist: a name that holds a line break "
-                                  "cannot be stored in a playlist file.")
-                       .arg(refusedPaths_.size());
-    for (qsizetype i = 0; i < shown; ++i)
-        text += QStringLiteral("\n\"%1\"").arg(refusedPaths_.at(i));
+    QString text =
+        QStringLiteral("%1 file(s) were not added to the playlist: a playlist file holds each name "
+                       "as one line of text, so a name that holds a line break or is not valid "
+                       "text cannot be stored in it. A double click in the file list still "
+                       "plays such a file.")
+            .arg(refusedPaths_.size());
+    for (qsizetype i = 0; i < shown; ++i) {
+        const QString& path = refusedPaths_.at(i);
+        text +=
+            QStringLiteral("\n\"%1\" (%2)")
+                .arg(LocalPath::shown(path), PlaylistModel::refusalOf(path) == PlaylistModel::Refusal::NotText
+                                                 ? QStringLiteral("its name is not valid text")
+                                                 : QStringLiteral("its name holds a line break"));
+    }
     refusedPaths_.clear();
     Dialogs::warning(workbench().window(), text);
 }

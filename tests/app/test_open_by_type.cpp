@@ -1,5 +1,6 @@
 #include "app/fileopener.h"
 #include "app/mainwindow.h"
+#include "core/localpath.h"
 #include "files/filelistview.h"
 #include "files/filepanel.h"
 #include "files/model/filelistmodel.h"
@@ -9,6 +10,7 @@
 #include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
 #include "platform/mpvengine.h"
+#include "platform/playercontrol.h"
 #include "text/tagcloudpanel.h"
 #include "text/texteditorpanel.h"
 #include "ui/dialogs.h"
@@ -25,6 +27,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,6 +104,7 @@ private Q_SLOTS:
     void searchWindowTable_data();
     void searchWindowTable();
     void doubleClickPlaysMediaFromOutsideThePlaylist();
+    void aNameThatIsNotTextStaysOutOfThePlaylistButPlays();
     void textFilesReachTheEditor();
     void givenPictureStepsThroughItsOwnFolder();
     void givenFilesThatDoNotExistAreReported();
@@ -187,6 +191,57 @@ void TestOpenByType::doubleClickPlaysMediaFromOutsideThePlaylist() {
     QCOMPARE(player->player().currentIndex(), -1);
     QCOMPARE(player->playlist().fileCount(), 0);
     Dialogs::setResponder({});
+}
+
+void TestOpenByType::aNameThatIsNotTextStaysOutOfThePlaylistButPlays() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    BoxRecorder boxes;
+    QTemporaryDir music;
+    const QByteArray raw = QFile::encodeName(music.path()) + "/bad\xffsnd.wav";
+    {
+        // Made by its bytes: no text names it.
+        FILE* out = std::fopen(raw.constData(), "wb");
+        QVERIFY(out);
+        const QByteArray bytes = silentWave(60 * 8000);
+        QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out), size_t(bytes.size()));
+        std::fclose(out);
+    }
+    // QTemporaryDir cannot remove a name that no text spells.
+    const auto removeRaw = qScopeGuard([&raw] { ::unlink(raw.constData()); });
+    const QString shown = music.path() + QStringLiteral("/bad\uFFFDsnd.wav");
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isStartedUp(), 10000);
+    w.choosePanel(PanelId::About);
+    FilePanel* files = w.filePanel();
+    QVERIFY(files->openFolder(music.path()));
+    QTRY_COMPARE_WITH_TIMEOUT(files->fileModel()->rowCount(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(LocalPath::shown(files->fileModel()->path(0)), shown, 10000);
+    FileListView* view = files->fileView();
+    const QRect row = view->visualRect(files->fileModel()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+
+    // "Add to playlist" and adding the folder both refuse it by name.
+    MediaPlayerPanel* player = qobject_cast<MediaPlayerPanel*>(w.panel(PanelId::MediaPlayer));
+    auto* menu = files->findChild<QMenu*>("PopupMenu1");
+    QVERIFY(menu);
+    menu->actions().first()->trigger();
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().contains("\"" + shown + "\" (its name is not valid text)"),
+             qPrintable(boxes.texts.first()));
+    player->addFolder(music.path());
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 2, 10000);
+    QVERIFY(boxes.texts.last().contains(shown));
+    QCOMPARE(player->playlist().fileCount(), 0);
+
+    // A double click plays it all the same: the engine gets every byte of the name.
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row.center());
+    QTRY_COMPARE_WITH_TIMEOUT(player->playerControl().status(), PlayerControl::Status::Playing, 10000);
+    QCOMPARE(w.pageIndex(), int(PanelId::MediaPlayer));
+    QCOMPARE(boxes.texts.size(), 2);
+    QCOMPARE(player->playlist().fileCount(), 0);
 }
 
 void TestOpenByType::textFilesReachTheEditor() {

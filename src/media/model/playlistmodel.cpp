@@ -1,8 +1,10 @@
 #include "media/model/playlistmodel.h"
 
+#include "core/localpath.h"
 #include "media/model/mediakind.h"
 
 #include <QColor>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <numeric>
@@ -89,8 +91,19 @@ void PlaylistModel::addPaths(const QStringList& paths) {
     finishAdd();
 }
 
-bool PlaylistModel::isStorable(QStringView path) {
-    return !path.contains(u'\n') && !path.contains(u'\r');
+PlaylistModel::Refusal PlaylistModel::refusalOf(QStringView path) {
+    if (path.contains(u'\n') || path.contains(u'\r'))
+        return Refusal::LineBreak;
+    // A path through a descriptor stands for such a name too, and holds only for this run.
+    if (path.startsWith(u"/proc/") && LocalPath::shown(path.toString()) != path)
+        return Refusal::NotText;
+    // A real name may hold the replacement character too: then its text finds the file.
+    if (path.contains(QChar::ReplacementCharacter)) {
+        const QFileInfo file(path.toString());
+        if (!file.exists() && !file.isSymLink())
+            return Refusal::NotText;
+    }
+    return Refusal::None;
 }
 
 void PlaylistModel::appendFiltered(const QStringList& incoming) {

@@ -95,12 +95,16 @@ public:
     // The folder name of the entry's path (empty for the root and for texts without a folder).
     static QStringView albumOf(QStringView text);
 
-    // A path holding a line break would become two lines of the playlist file: such paths are refused.
-    static bool isStorable(QStringView path);
+    // A playlist file holds each path as one line of text. A path holding a line break would become two
+    // lines; one whose name is not valid text comes here with replacement characters and would no
+    // longer name its file. Such paths are refused.
+    enum class Refusal { None, LineBreak, NotText };
+    static Refusal refusalOf(QStringView path);
+    static bool isStorable(QStringView path) { return refusalOf(path) == Refusal::None; }
 
 Q_SIGNALS:
     void countersChanged();
-    // Paths an add left out because they hold a line break.
+    // Paths an add left out because a playlist file cannot hold them (see refusalOf()).
     void pathsRefused(const QStringList& paths);
 
 private:

@@ -5,8 +5,11 @@
 #include "media/model/albumart.h"
 #include "media/model/mediatime.h"
 #include "media/model/playlistmodel.h"
+#include "platform/notifier.h"
 #include "ui/dialogs.h"
 #include "ui/workbench.h"
+
+#include <QGuiApplication>
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -110,6 +113,7 @@ void MediaPlayer::playCurrentFile() {
     list_.setNowPlaying(currentIndex_ >= 0 && currentIndex_ < list_.count() ? currentIndex_ : -1);
     const Engine kind = MediaKind::engineForPath(currentFile_);
     loadingFile_ = currentFile_;
+    loadingRemote_ = remoteCaller_;
     loadingEngine_ = kind;
     // A module has no picture either, so the playlist comes back for it too.
     if (kind != Engine::None)
@@ -140,6 +144,7 @@ void MediaPlayer::onLoaded() {
     const Engine kind = loadingEngine_;
     const QString path = loadingFile_;
     loadingFile_.clear();
+    loadedFile_ = path;
     playingEngine_ = kind;
     const double length = engine_.length();
     qint64 size = engine_.fileSize();
@@ -174,24 +179,49 @@ void MediaPlayer::onLoadFailed(int code, const QString& text) {
     if (loadingFile_.isEmpty())
         return;
     const Engine kind = loadingEngine_;
+    const bool remote = loadingRemote_;
     loadingFile_.clear();
     playingEngine_ = Engine::None;
+    // The engine holds nothing now: the desktop's controls see no track.
+    if (!loadedFile_.isEmpty()) {
+        loadedFile_.clear();
+        Q_EMIT trackChanged();
+    }
     switch (kind) {
     case Engine::Audio:
-        Dialogs::error(dialogParent_, errorBoxText(QStringLiteral("Error playing audio file!"), code, text));
+        report(Dialogs::Kind::Error, errorBoxText(QStringLiteral("Error playing audio file!"), code, text),
+               remote);
         break;
     case Engine::Module:
-        Dialogs::error(dialogParent_,
-                       errorBoxText(QStringLiteral("Error playing mod file, yo!"), code, text));
+        report(Dialogs::Kind::Error, errorBoxText(QStringLiteral("Error playing mod file, yo!"), code, text),
+               remote);
         break;
     case Engine::Video:
-        Dialogs::error(dialogParent_, QStringLiteral("Cannot play this file. Possible reasons:\n- You need "
-                                                     "video/audio codecs installed in your system"));
+        report(Dialogs::Kind::Error,
+               QStringLiteral("Cannot play this file. Possible reasons:\n- You need "
+                              "video/audio codecs installed in your system"),
+               remote);
         announce();
         break;
     case Engine::None:
         break;
     }
+}
+
+void MediaPlayer::report(Dialogs::Kind kind, const QString& text, bool remote) {
+    if (!remote) {
+        if (kind == Dialogs::Kind::Error)
+            Dialogs::error(dialogParent_, text);
+        else
+            Dialogs::information(dialogParent_, text);
+        return;
+    }
+    workbench_.setStatusLine(QString(text).replace(u'\n', u' '));
+    const QString title = QGuiApplication::applicationDisplayName();
+    if (kind == Dialogs::Kind::Error)
+        Notifier::notifyError(title, title, text);
+    else
+        Notifier::notify(title, title, text);
 }
 
 void MediaPlayer::onEndOfFile() {

@@ -5,6 +5,7 @@
 #include "platform/mediaengine.h"
 #include "platform/playercontrol.h"
 #include "platform/tagreader.h"
+#include "ui/dialogs.h"
 
 #include <QImage>
 #include <QItemSelectionModel>
@@ -87,7 +88,7 @@ public:
     void previous() override;
     void seekBy(qint64 offsetUs) override;
     void setPositionUs(qint64 positionUs) override;
-    void openUri(const QString& uri) override;
+    QString openUri(const QString& uri) override;
 
     // Where message boxes are shown; the main window in the program.
     void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
@@ -109,6 +110,8 @@ private:
     void onLoadFailed(int code, const QString& text);
     void onEndOfFile();
     void announce();
+    // A message box, or for what another program asked for the status line and a notification.
+    void report(Dialogs::Kind kind, const QString& text, bool remote);
     void loadArt();
     void playIndex(int index);
     void applyVolume();
@@ -123,6 +126,10 @@ private:
     QString currentFile_;
     int currentIndex_ = -1;
     QString loadingFile_;
+    // Whether the load under way was asked for by another program.
+    bool loadingRemote_ = false;
+    // The file the engine holds: what the desktop's media controls see.
+    QString loadedFile_;
     MediaKind::Engine loadingEngine_ = MediaKind::Engine::None;
     MediaKind::Engine playingEngine_ = MediaKind::Engine::None;
     qint64 totalSeconds_ = 0;

@@ -57,7 +57,7 @@ void MediaPlayer::next() {
         return;
     case PlayOrder::Result::Outcome::EndOfPlayback:
         stop();
-        Dialogs::information(dialogParent_, QStringLiteral("End of playback."));
+        report(Dialogs::Kind::Information, QStringLiteral("End of playback."), remoteCaller_);
         return;
     case PlayOrder::Result::Outcome::Play:
         playIndex(r.index);
@@ -140,10 +140,10 @@ PlayerControl::Status MediaPlayer::status() const {
 
 PlayerControl::Track MediaPlayer::track() const {
     Track t;
-    if (currentFile_.isEmpty())
+    if (loadedFile_.isEmpty())
         return t;
-    t.path = currentFile_;
-    t.title = tags_.title.isEmpty() ? QFileInfo(currentFile_).completeBaseName() : tags_.title;
+    t.path = loadedFile_;
+    t.title = tags_.title.isEmpty() ? QFileInfo(loadedFile_).completeBaseName() : tags_.title;
     t.artist = tags_.artist;
     t.album = tags_.album;
     t.lengthUs = qint64(engine_.length() * 1e6);
@@ -204,20 +204,32 @@ void MediaPlayer::setOptions(PlayOrder::Mode mode, bool random, bool repeat) {
 }
 
 void MediaPlayer::seekBy(qint64 offsetUs) {
-    seekToSeconds(engine_.position() + double(offsetUs) / 1e6);
+    const double target = engine_.position() + double(offsetUs) / 1e6;
+    if (!loadedFile_.isEmpty() && engine_.length() > 0 && target >= engine_.length()) {
+        next();
+        return;
+    }
+    seekToSeconds(target);
 }
 
 void MediaPlayer::setPositionUs(qint64 positionUs) {
     seekToSeconds(double(positionUs) / 1e6);
 }
 
-void MediaPlayer::openUri(const QString& uri) {
+QString MediaPlayer::openUri(const QString& uri) {
     const QUrl url(uri);
     QString path;
     if (url.isLocalFile())
         path = url.toLocalFile();
     else if (uri.startsWith(u'/'))
         path = uri;
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        playFile(path, -1);
+    if (path.isEmpty())
+        return QStringLiteral("Only local files are opened: %1").arg(uri);
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("No such file: %1").arg(path);
+    // A playlist file (.m3u and the like) names other files: it is not played, and not imported here.
+    if (MediaKind::engineForPath(path) == Engine::None)
+        return QStringLiteral("Not a file the player plays: %1").arg(path);
+    playFile(path, -1);
+    return {};
 }

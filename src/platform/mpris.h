@@ -45,6 +45,5 @@ private:
     QObject* exported_ = nullptr;
     QString serviceName_;
     QVariantMap announced_;
-    QString trackPath_;
     quint64 trackNumber_ = 0;
 };

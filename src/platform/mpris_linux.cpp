@@ -150,8 +150,7 @@ public Q_SLOTS:
     void Stop() { run(&PlayerControl::stop); }
     void Play() { run(&PlayerControl::play); }
     void Seek(qlonglong Offset) {
-        if (control())
-            control()->seekBy(Offset);
+        remotely([Offset](PlayerControl* c) { c->seekBy(Offset); });
     }
     void SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) {
         // A request for a track that is no longer current, or beyond its end, is ignored.
@@ -160,14 +159,17 @@ public Q_SLOTS:
         const qint64 length = control()->track().lengthUs;
         if (length > 0 && Position > length)
             return;
-        control()->setPositionUs(Position);
+        remotely([Position](PlayerControl* c) { c->setPositionUs(Position); });
     }
-    void OpenUri(const QString& Uri) {
+    void OpenUri(const QString& Uri, const QDBusMessage& message) {
         // Local files only: the player plays nothing from the network on a remote request.
-        const QUrl url(Uri);
-        if (!control() || !url.isLocalFile())
+        QString refusal = QStringLiteral("Only local files (file://) are opened: %1").arg(Uri);
+        if (QUrl(Uri).isLocalFile())
+            remotely([&](PlayerControl* c) { refusal = c->openUri(Uri); });
+        if (refusal.isEmpty())
             return;
-        control()->openUri(Uri);
+        message.setDelayedReply(true);
+        mpris_->bus_.send(message.createErrorReply(QDBusError::InvalidArgs, refusal));
     }
 
 Q_SIGNALS:
@@ -175,15 +177,19 @@ Q_SIGNALS:
 
 private:
     PlayerControl* control() const { return mpris_->control_.data(); }
-    // After the reply: an operation may open a message box ("End of playback."), and the caller must
-    // not wait on the user.
+    // Runs `command` as the command of another program: what it causes raises no message box.
+    template <typename Command> void remotely(Command&& command) {
+        PlayerControl* c = control();
+        if (!c)
+            return;
+        c->setRemoteCaller(true);
+        command(c);
+        c->setRemoteCaller(false);
+    }
+    // After the reply, so the caller never waits on what the operation does.
     void run(void (PlayerControl::*operation)()) {
         QMetaObject::invokeMethod(
-            this,
-            [this, operation] {
-                if (control())
-                    (control()->*operation)();
-            },
+            this, [this, operation] { remotely([operation](PlayerControl* c) { (c->*operation)(); }); },
             Qt::QueuedConnection);
     }
 
@@ -223,7 +229,6 @@ Mpris::Mpris(PlayerControl* control, const QDBusConnection& bus, QObject* parent
         }
     }
     serviceName_ = name;
-    trackPath_ = control->track().path;
     announced_ = playerProperties();
 
     connect(control, &PlayerControl::statusChanged, this, &Mpris::announceChanges);
@@ -283,12 +288,8 @@ QVariantMap Mpris::playerProperties() const {
 }
 
 void Mpris::onTrackChanged() {
-    // A new file is a new track; new tags for the same file are the same track.
-    const QString path = control_ ? control_->track().path : QString();
-    if (path != trackPath_) {
-        trackPath_ = path;
-        ++trackNumber_;
-    }
+    // Every load is a track of its own, also the same file played again: clients see it start anew.
+    ++trackNumber_;
     announceChanges();
 }
 

@@ -18,14 +18,22 @@ QDBusMessage notifyCall(const QString& appName, const QString& icon, const QStri
     return call;
 }
 
-} // namespace
-
-bool notify(const QString& appName, const QString& title, const QString& text) {
+bool send(const QString& appName, const QString& icon, const QString& title, const QString& text) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
     // Fire and forget: a desktop without the service must not slow the program down.
-    return bus.send(notifyCall(appName, QStringLiteral("dialog-information"), title, text));
+    return bus.send(notifyCall(appName, icon, title, text));
+}
+
+} // namespace
+
+bool notify(const QString& appName, const QString& title, const QString& text) {
+    return send(appName, QStringLiteral("dialog-information"), title, text);
+}
+
+bool notifyError(const QString& appName, const QString& title, const QString& text) {
+    return send(appName, QStringLiteral("dialog-error"), title, text);
 }
 
 bool notifyErrorAndWait(const QString& appName, const QString& title, const QString& text, int timeoutMs) {

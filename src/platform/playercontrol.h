@@ -38,15 +38,26 @@ public:
     virtual void stop() = 0;
     virtual void next() = 0;
     virtual void previous() = 0;
+    // A jump past the end of the track goes on to the next one.
     virtual void seekBy(qint64 offsetUs) = 0;
     virtual void setPositionUs(qint64 positionUs) = 0;
-    // Plays a local file or file:// address; anything else is ignored.
-    virtual void openUri(const QString& uri) = 0;
+    // Plays a local file or file:// address of a kind the player plays; anything else is refused and
+    // the answer says why (empty when the file is being loaded).
+    virtual QString openUri(const QString& uri) = 0;
+
+    // Set while a command of another program runs (the desktop's media controls): what it causes is
+    // reported in the status line and a notification, never in a message box, so no program on the bus
+    // can raise a box in front of the user.
+    void setRemoteCaller(bool remote) { remoteCaller_ = remote; }
 
 Q_SIGNALS:
     void statusChanged();
+    // A file was loaded (each load is a track of its own), or a load failed and nothing is current.
     void trackChanged();
     void volumeChanged();
     void loopOrShuffleChanged();
     void seeked(qint64 positionUs); // after a jump, not during normal playback
+
+protected:
+    bool remoteCaller_ = false;
 };

@@ -8,12 +8,20 @@
 #include "platform/mpvengine.h"
 #include "ui/dialogs.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -36,12 +44,27 @@ QString playerctl(const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// The desktop's notification service, as far as the program uses it: remembers every text.
+class FakeNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QStringList texts;
+public Q_SLOTS:
+    uint Notify(const QString&, uint, const QString&, const QString&, const QString& body, const QStringList&,
+                const QVariantMap&, int) {
+        texts.append(body);
+        return uint(texts.size());
+    }
+};
+
 } // namespace
 
 class TestMediaDesktopControls : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void playerctlDrivesThePlayer();
+    void callsFromTheBusRaiseNoBox();
 };
 
 void TestMediaDesktopControls::playerctlDrivesThePlayer() {
@@ -73,27 +96,116 @@ void TestMediaDesktopControls::playerctlDrivesThePlayer() {
     QVERIFY(panel.playlist().isChecked(0));
     QTRY_COMPARE_WITH_TIMEOUT(playerctl({"metadata", "xesam:title"}), QString("Tone 660"), 5000);
 
-    // At the end under "Play once", Next answers its caller before "End of playback." waits for the user.
+    // At the end under "Play once", Next from the desktop says "End of playback." in the status line,
+    // not in a box that another program could raise in front of the user.
     panel.player().setOptions(PlayOrder::Mode::PlayOnce, false, false);
-    QProcess next;
-    bool boxShown = false;
-    bool callerAnswered = false;
+    QStringList boxes;
     Dialogs::setResponder([&](const Dialogs::Request& r) {
-        if (r.text == QStringLiteral("End of playback.")) {
-            boxShown = true;
-            // A real box keeps the event loop running until the user closes it.
-            QElapsedTimer open;
-            open.start();
-            while (next.state() != QProcess::NotRunning && open.elapsed() < 10000)
-                QTest::qWait(20);
-            callerAnswered = next.state() == QProcess::NotRunning;
-        }
+        boxes.append(r.text);
         return Dialogs::Answer{true, {}};
     });
-    next.start(QStandardPaths::findExecutable("playerctl"), {"-p", "trevalon", "next"});
-    QTRY_VERIFY_WITH_TIMEOUT(boxShown, 15000);
-    QVERIFY(callerAnswered);
+    playerctl({"next"});
+    QTRY_COMPARE_WITH_TIMEOUT(bench.status, QString("End of playback."), 15000);
+    QVERIFY(boxes.isEmpty());
     QVERIFY(!panel.isBuilt());
+    engine.shutDown();
+    Dialogs::setResponder({});
+}
+
+void TestMediaDesktopControls::callsFromTheBusRaiseNoBox() {
+    Q_INIT_RESOURCE(resources);
+    QStringList boxes;
+    Dialogs::setResponder([&](const Dialogs::Request& r) {
+        boxes.append(r.text);
+        return Dialogs::Answer{true, {}};
+    });
+    const auto unanswer = qScopeGuard([] { Dialogs::setResponder({}); });
+    FakeNotifications notifications;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QVERIFY(bus.registerObject("/org/freedesktop/Notifications", &notifications,
+                               QDBusConnection::ExportAllSlots));
+    QVERIFY(bus.registerService("org.freedesktop.Notifications"));
+    const auto unregister = qScopeGuard([&bus] {
+        bus.unregisterService("org.freedesktop.Notifications");
+        bus.unregisterObject("/org/freedesktop/Notifications");
+    });
+
+    QTemporaryDir dir;
+    QStringList tones;
+    for (int i = 0; i < 3; ++i) {
+        tones.append(dir.filePath(QString("tone%1.mp3").arg(i)));
+        QVERIFY(tone(tones.last(), 440 + 110 * i));
+    }
+    const QString bad = dir.filePath("bad.mp3");
+    const QString list = dir.filePath("list.m3u");
+    for (const QString& junk : {bad, list}) {
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(junk == list ? QFile::encodeName(tones.first()) + "\n" : QByteArray(4000, 'x'));
+    }
+    MpvEngine engine;
+    QVERIFY(engine.start());
+    FakeWorkbench bench(dir.path());
+    MediaPlayerPanel panel(bench, engine);
+    panel.playlist().addPaths({tones[0], tones[1]});
+    Mpris mpris(&panel.playerControl());
+    QVERIFY(mpris.isRegistered());
+    // Another program on the bus, with a connection of its own.
+    QDBusConnection caller = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "caller");
+    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus("caller"); });
+    const auto call = [&](const QString& method, const QVariantList& args) {
+        QDBusMessage m = QDBusMessage::createMethodCall(mpris.serviceName(), "/org/mpris/MediaPlayer2",
+                                                        "org.mpris.MediaPlayer2.Player", method);
+        m.setArguments(args);
+        QDBusPendingCall pending = caller.asyncCall(m);
+        if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 10000))
+            return QDBusMessage();
+        return pending.reply();
+    };
+    const auto metadata = [&] {
+        QDBusMessage m = QDBusMessage::createMethodCall(mpris.serviceName(), "/org/mpris/MediaPlayer2",
+                                                        "org.freedesktop.DBus.Properties", "Get");
+        m.setArguments({"org.mpris.MediaPlayer2.Player", "Metadata"});
+        QDBusPendingCall pending = caller.asyncCall(m);
+        if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 10000))
+            return QVariantMap();
+        const QVariant value = pending.reply().arguments().value(0).value<QDBusVariant>().variant();
+        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
+    };
+    const auto trackId = [&] { return metadata().value("mpris:trackid").value<QDBusObjectPath>().path(); };
+    const auto url = [](const QString& path) { return QUrl::fromLocalFile(path).toString(); };
+
+    // Every file opened gets its own track id, also one opened again right after itself.
+    QStringList ids{trackId()};
+    for (const QString& file : {tones[0], tones[1], tones[2], tones[2], tones[0]}) {
+        QCOMPARE(call("OpenUri", {url(file)}).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(!ids.contains(trackId()), 10000);
+        QCOMPARE(metadata().value("xesam:url").toString(), url(file));
+        ids.append(trackId());
+    }
+
+    // A playlist is refused in the reply; the song goes on and the metadata still names it.
+    const QDBusMessage refused = call("OpenUri", {url(list)});
+    QCOMPARE(refused.type(), QDBusMessage::ErrorMessage);
+    QVERIFY2(refused.errorMessage().contains("list.m3u"), qPrintable(refused.errorMessage()));
+    QCOMPARE(metadata().value("xesam:url").toString(), url(tones[0]));
+    QCOMPARE(panel.playerControl().status(), PlayerControl::Status::Playing);
+
+    // A file the engine cannot play: the status line and a notification say so, no box.
+    QCOMPARE(call("OpenUri", {url(bad)}).type(), QDBusMessage::ReplyMessage);
+    QTRY_VERIFY_WITH_TIMEOUT(bench.status.contains("Error playing audio file!"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(notifications.texts.join("|").contains("Error playing audio file!"), 10000);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join("|")));
+
+    // Seek past the end of the track goes to the next one.
+    panel.player().playFile(tones[0], 0);
+    panel.player().select(0);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.playerControl().status(), PlayerControl::Status::Playing, 10000);
+    call("Seek", {qlonglong(60'000'000)});
+    QTRY_COMPARE_WITH_TIMEOUT(panel.player().currentFile(), tones[1], 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(metadata().value("xesam:url").toString(), url(tones[1]), 10000);
+    QVERIFY(panel.playerControl().positionUs() < 3'000'000);
+    QVERIFY(boxes.isEmpty());
     engine.shutDown();
 }
 

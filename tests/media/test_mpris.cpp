@@ -63,7 +63,10 @@ public:
     void setPositionUs(qint64 positionUs) override {
         calls << QStringLiteral("setPositionUs %1").arg(positionUs);
     }
-    void openUri(const QString& uri) override { calls << "openUri " + uri; }
+    QString openUri(const QString& uri) override {
+        calls << "openUri " + uri;
+        return uri.endsWith(".m3u") ? QStringLiteral("Not a file the player plays: ") + uri : QString();
+    }
 };
 
 const QString path = "/org/mpris/MediaPlayer2";
@@ -170,10 +173,17 @@ private Q_SLOTS:
         for (const char* method : {"Play", "Pause", "PlayPause", "Stop", "Next", "Previous"})
             call(playerIface, QString::fromLatin1(method));
         call(playerIface, "Seek", {qlonglong(-5'000'000)});
-        call(playerIface, "OpenUri", {"file:///music/other.mp3"});
-        call(playerIface, "OpenUri", {"http://example.com/evil.mp3"}); // not local: ignored
-        QCOMPARE(control_.calls, (QStringList{"play", "pause", "playPause", "stop", "next", "previous",
-                                              "seekBy -5000000", "openUri file:///music/other.mp3"}));
+        QCOMPARE(call(playerIface, "OpenUri", {"file:///music/other.mp3"}).type(),
+                 QDBusMessage::ReplyMessage);
+        // Not local: refused before the player sees it. Refused by the player: the reply says why.
+        QCOMPARE(call(playerIface, "OpenUri", {"http://example.com/evil.mp3"}).type(),
+                 QDBusMessage::ErrorMessage);
+        const QDBusMessage refused = call(playerIface, "OpenUri", {"file:///music/list.m3u"});
+        QCOMPARE(refused.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(refused.errorMessage(), QString("Not a file the player plays: file:///music/list.m3u"));
+        QCOMPARE(control_.calls,
+                 (QStringList{"play", "pause", "playPause", "stop", "next", "previous", "seekBy -5000000",
+                              "openUri file:///music/other.mp3", "openUri file:///music/list.m3u"}));
     }
 
     void setPositionIgnoresStaleTracks() {

@@ -1,13 +1,21 @@
 #include "web/webbrowserpanel_page.h"
 
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
-BrowserPage::BrowserPage(QWebEngineProfile* profile, NewTab newTab, QObject* parent)
-    : QWebEnginePage(profile, parent), newTab_(std::move(newTab)) {}
-
-QWebEnginePage* BrowserPage::createWindow(WebWindowType) {
-    return newTab_ ? newTab_() : nullptr;
+BrowserPage::BrowserPage(QWebEngineProfile* profile, NewTab newTab, Blocked blocked, QObject* parent)
+    : QWebEnginePage(profile, parent), newTab_(std::move(newTab)), blocked_(std::move(blocked)) {
+    // createWindow() is left to return no page, so every window request arrives here with its gesture.
+    connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+        if (!request.isUserInitiated()) {
+            if (blocked_)
+                blocked_(request.requestedUrl());
+            return;
+        }
+        if (QWebEnginePage* page = newTab_ ? newTab_() : nullptr)
+            request.openIn(page);
+    });
 }
 
 void configureBrowsingProfile(QWebEngineProfile* profile) {

@@ -45,6 +45,12 @@ BrowserWidget::BrowserWidget(BrowserHost& host, const BrowserStart& start, QWidg
         generatedProfile_, [this](const QUrl& link) { openInNewTab(link.toString()); }, helpView_));
     tabs_->addTab(helpView_, QStringLiteral("Help"));
     connect(tabs_, &QTabWidget::currentChanged, this, &BrowserWidget::tabChanged);
+    const auto helpChanged = [this] {
+        if (tabs_->currentWidget() == helpView_)
+            addressFromHelpTab();
+    };
+    connect(helpView_, &QWebEngineView::titleChanged, this, helpChanged);
+    connect(helpView_, &QWebEngineView::urlChanged, this, helpChanged);
 
     buildToolbar();
     buildMenus();
@@ -117,7 +123,11 @@ QWebEngineView* BrowserWidget::activeUserView() const {
 QWebEngineView* BrowserWidget::createTab() {
     auto* view = new QWebEngineView(tabs_);
     auto* page = new BrowserPage(
-        profile_, [this] { return createTab()->page(); }, view);
+        profile_, [this] { return createTab()->page(); },
+        [this](const QUrl& popUp) {
+            host_.setStatusLine(QStringLiteral("Pop-up blocked: %1").arg(popUp.toDisplayString()));
+        },
+        view);
     view->setPage(page);
     // The page icon until the site's own is fetched.
     const int index = tabs_->insertTab(tabs_->currentIndex() + 1, view, defaultPageIcon(), QString());
@@ -174,7 +184,9 @@ void BrowserWidget::enterAddress() {
     }
     QWebEngineView* view = activeUserView();
     if (!view) {
-        openAddressBoxInNewTab();
+        // What the Help tab shows there names no address.
+        if (text != helpAddress_)
+            openAddressBoxInNewTab();
         return;
     }
     if (address_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
@@ -187,6 +199,19 @@ void BrowserWidget::enterAddress() {
 void BrowserWidget::tabChanged(int) {
     if (QWebEngineView* view = activeUserView(); view && !view->url().isEmpty())
         address_->setEditText(view->url().toString());
+    else if (tabs_->currentWidget() == helpView_)
+        addressFromHelpTab();
+}
+
+void BrowserWidget::addressFromHelpTab() {
+    // A generated page has no address anyone could open: its title (or its scheme) stands there
+    // instead. A blank Help tab leaves the box as it was.
+    const QUrl url = helpView_->url();
+    if (url.scheme() != QLatin1String(GeneratedPages::kScheme))
+        return;
+    const QString title = helpView_->title();
+    helpAddress_ = !title.isEmpty() && title != url.toString() ? title : url.scheme() + u':';
+    address_->setEditText(helpAddress_);
 }
 
 void BrowserWidget::rememberClosed(const QString& address) {

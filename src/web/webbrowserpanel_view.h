@@ -106,6 +106,8 @@ private:
     QWebEngineView* createTab();
     void openAddressBoxInNewTab();
     void tabChanged(int index);
+    // While the Help tab is in front, the address box names its generated page.
+    void addressFromHelpTab();
     void addressFromView(QWebEngineView* view);
     void rememberClosed(const QString& address);
     void placeToolbar();
@@ -119,11 +121,13 @@ private:
     BrowserDownloads* downloads_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QWebEngineView* helpView_ = nullptr; // `WebBrowser1`
-    QWidget* toolbar_ = nullptr;         // `Panel4`
-    QComboBox* address_ = nullptr;       // `ComboBox4`
-    QComboBox* closed_ = nullptr;        // `ComboBox12`
-    QLineEdit* searchBox_ = nullptr;     // `ButtonedEdit11`
-    QLineEdit* findBox_ = nullptr;       // `ButtonedEdit9`
+    // What the address box shows for the Help tab's generated page: Enter on it opens nothing.
+    QString helpAddress_;
+    QWidget* toolbar_ = nullptr;     // `Panel4`
+    QComboBox* address_ = nullptr;   // `ComboBox4`
+    QComboBox* closed_ = nullptr;    // `ComboBox12`
+    QLineEdit* searchBox_ = nullptr; // `ButtonedEdit11`
+    QLineEdit* findBox_ = nullptr;   // `ButtonedEdit9`
     QToolButton* linksButton_ = nullptr;
     QToolButton* homeButton_ = nullptr;
     QMenu* linksMenu_ = nullptr; // `PopupMenu14`

@@ -87,6 +87,21 @@ QString plainText(QWebEnginePage* page) {
     return text;
 }
 
+// Clicks the middle of the element with `id` in `view`, the way the user does.
+void clickElement(QWebEngineView* view, const QString& id) {
+    const QVariantList at =
+        runScript(view->page(), QStringLiteral("(() => { const r = document.getElementById('%1')"
+                                               ".getBoundingClientRect(); return [r.x + r.width / 2, "
+                                               "r.y + r.height / 2]; })()")
+                                    .arg(id))
+            .toList();
+    QVERIFY(at.size() == 2);
+    const QPoint point(at.at(0).toInt(), at.at(1).toInt());
+    QWidget* target = view->focusProxy();
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, point);
+}
+
 // Answers the next modal dialog of type T with `answer` once it shows.
 template <typename T> void answerDialog(std::function<void(T*)> answer) {
     auto* timer = new QTimer;
@@ -213,6 +228,8 @@ private Q_SLOTS:
     void initTestCase() {
         server_.add("/a", page("First page", "<p>apple banana apple</p><a id=l href=/b target=_blank>b</a>"));
         server_.add("/b", page("Second page", "<p>cherry</p>"));
+        server_.add("/popup", page("Pop-ups", "<button id=o onclick=\"window.open('/b')\">open</button>"
+                                              "<script>window.open('/b?unasked');</script>"));
         server_.add("/long", page("A title of forty characters, not shorter", "<p>long</p>"));
         server_.add("/readfile", page("Reader", kReadFileScript));
         QImage icon(16, 16, QImage::Format_ARGB32);
@@ -417,11 +434,32 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!found.isEmpty(), kWait);
         QCOMPARE(found.last().at(0).value<QWebEngineFindTextResult>().numberOfMatches(), 2);
 
-        // A window the page opens becomes a tab right after it.
+        // A window the page opens by itself is a pop-up: blocked, and the status line says so.
         runScript(b.active()->page(), "window.open('/b'); true");
+        QTRY_VERIFY_WITH_TIMEOUT(b.workbench.status.startsWith("Pop-up blocked: "), kWait);
+        QVERIFY(b.workbench.status.contains(server_.url("/b").toString()));
+        QTest::qWait(500);
+        QCOMPARE(b.view->tabs()->count(), 2);
+
+        // A link with a target that the user clicks becomes a tab right after it.
+        clickElement(b.active(), "l");
         QTRY_COMPARE_WITH_TIMEOUT(b.view->tabs()->count(), 3, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/b")), kWait);
         QCOMPARE(b.view->tabs()->currentIndex(), 2);
+    }
+
+    // A page that opens a window as it loads is blocked; the same page's button, clicked, opens one.
+    void popUpsOnlyFromAClick() {
+        QTemporaryDir folder;
+        Browser b(folder.path());
+        b.panel.openInNewTab(server_.url("/popup").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/popup")), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(b.workbench.status.contains("/b?unasked"), kWait);
+        QVERIFY(b.workbench.status.startsWith("Pop-up blocked: "));
+        QCOMPARE(b.view->tabs()->count(), 2);
+        clickElement(b.active(), "o");
+        QTRY_COMPARE_WITH_TIMEOUT(b.view->tabs()->count(), 3, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(b.loaded(server_.url("/b")), kWait);
     }
 
     // A user tab shows the page icon until its site's icon comes, and keeps it when the site has none
@@ -554,8 +592,16 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(plainText(b.view->helpView()->page()), QString("preview"), kWait);
         QVERIFY(b.view->helpView()->title() != "ran");
 
+        // Meanwhile the address box still names the user tab's page.
+        QCOMPARE(b.view->addressBox()->currentText(), server_.url("/b").toString());
+
         b.panel.showHelpPage();
         QCOMPARE(b.view->tabs()->currentIndex(), 0);
+        // The address box names the generated page by its title, not by any web address.
+        QTRY_COMPARE_WITH_TIMEOUT(b.view->addressBox()->currentText(), QString("Help"), kWait);
+        // Enter on it opens no tab.
+        QTest::keyClick(b.view->addressBox()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(b.view->tabs()->count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(plainText(b.view->helpView()->page()).contains("Ctrl+T or Ctrl+Insert"),
                                  kWait);
         const QString help = plainText(b.view->helpView()->page());

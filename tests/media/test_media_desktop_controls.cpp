@@ -113,7 +113,6 @@ void TestMediaDesktopControls::playerctlDrivesThePlayer() {
 }
 
 void TestMediaDesktopControls::callsFromTheBusRaiseNoBox() {
-    Q_INIT_RESOURCE(resources);
     QStringList boxes;
     Dialogs::setResponder([&](const Dialogs::Request& r) {
         boxes.append(r.text);

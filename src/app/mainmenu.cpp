@@ -30,8 +30,6 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar) {
     audioPlayer = addAction(view, "AsAudioPlayer1", QStringLiteral("Audio player"));
     touch = addAction(view, "Touch1", QStringLiteral("Touch"));
     touch->setCheckable(true);
-    // Built by the issue of its tool; present so the menu has its final shape.
-    fileRenamer->setEnabled(false);
 
     QMenu* style = addMenu(bar, "Style1", QStringLiteral("&Style"));
     auto* styleGroup = new QActionGroup(this);

@@ -10,6 +10,7 @@
 #include "core/colorvalue.h"
 #include "core/viewrules.h"
 #include "files/filepanel.h"
+#include "files/renamerwindow.h"
 #include "files/searchwindow.h"
 #include "games/gamespanel.h"
 #include "images/gallerypanel.h"
@@ -66,6 +67,8 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
     menu_ = new MainMenu(menuBar());
     buildLayout();
     buildPanels();
+    renamer_ = new RenamerWindow(this);
+    filePanel_->setRenamerWindow(renamer_);
     filePanel_->setSearchWindow(new SearchWindow(this)); // created once, shown by the file panel
     tray_ = new TrayIcon(this);
     connectMenu();
@@ -163,6 +166,8 @@ void MainWindow::connectMenu() {
     connect(menu_->mainMenu, &QAction::triggered, menu_->mainMenu,
             [this] { menu_->mainMenu->setChecked(true); });
     connect(menu_->filePanel, &QAction::triggered, this, &MainWindow::toggleFilePanel);
+    connect(menu_->fileRenamer, &QAction::triggered, renamer_, &QWidget::setVisible);
+    connect(renamer_, &RenamerWindow::visibilityChanged, menu_->fileRenamer, &QAction::setChecked);
     connect(menu_->defaultView, &QAction::triggered, this, &MainWindow::defaultView);
     connect(menu_->fullscreen, &QAction::toggled, this, &MainWindow::setFullscreenView);
     connect(menu_->fileManager, &QAction::triggered, this, &MainWindow::fileManagerView);

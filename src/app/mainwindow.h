@@ -27,6 +27,7 @@ class MediaEngine;
 class OnScreenKeyboard;
 class Panel;
 class QSplitter;
+class RenamerWindow;
 class QStackedWidget;
 class QTimer;
 class StatusBar;
@@ -151,6 +152,7 @@ private:
 
     MainMenu* menu_ = nullptr;
     FilePanel* filePanel_ = nullptr;
+    RenamerWindow* renamer_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     ChooserBar* chooserBar_ = nullptr;

@@ -225,10 +225,7 @@ void FilePanel::announceCurrentFile() {
 
 void FilePanel::onSelectionChanged() {
     const qsizetype selected = fileView_->selectedRowsInOrder().size();
-    // Several files go to the File renamer, which takes them only once it is wired.
-    renameLink_->setEnabled(
-        selected == 1 ||
-        (selected > 1 && isSignalConnected(QMetaMethod::fromSignal(&FilePanel::renamerRequested))));
+    renameLink_->setEnabled(selected == 1 || (selected > 1 && !renamer_.isNull()));
     announceCurrentFile();
 }
 

@@ -16,6 +16,7 @@ class FolderList;
 class FileListModel;
 class FileListView;
 class FolderWatcher;
+class RenamerWindow;
 class SearchWindow;
 class QAction;
 class QCheckBox;
@@ -48,6 +49,8 @@ public:
 
     // The Search window is created once by the main window; the panel fills and shows it.
     void setSearchWindow(SearchWindow* window);
+    // The File renamer is created once by the main window; "Rename" on several files fills and shows it.
+    void setRenamerWindow(RenamerWindow* window);
 
     // What the panel offers to other panels.
     // The current folder as text, and as its real bytes on disk (a name that is not valid text shows
@@ -117,8 +120,6 @@ Q_SIGNALS:
     // A picture became the current entry: the image viewer shows it.
     void showPictureRequested(const QString& path);
     void viewImagesInFolderRequested(const QString& folder);
-    // Several files selected and "Rename": the File renamer takes them.
-    void renamerRequested(const QStringList& paths);
     // Space on the file list.
     void randomImageRequested();
     void favoriteFoldersRequested(const QPoint& globalPos);
@@ -154,6 +155,7 @@ private:
 
     Workbench& workbench_;
     QPointer<SearchWindow> search_;
+    QPointer<RenamerWindow> renamer_;
     QByteArray folder_;
     BackHistory history_;
     QByteArray quickLookFolder_;

@@ -7,6 +7,7 @@
 #include "files/model/filelistmodel.h"
 #include "files/model/rawpath.h"
 #include "files/propertiesdialog.h"
+#include "files/renamerwindow.h"
 #include "files/searchwindow.h"
 #include "ui/dialogs.h"
 #include "ui/openwithdialog.h"
@@ -204,10 +205,22 @@ void FilePanel::copyOrMoveSelectedTo(bool move) {
     refresh();
 }
 
+void FilePanel::setRenamerWindow(RenamerWindow* renamer) {
+    renamer_ = renamer;
+    if (renamer)
+        connect(renamer, &RenamerWindow::renamed, this, &FilePanel::refresh);
+    onSelectionChanged();
+}
+
 void FilePanel::renameCurrentFile() {
-    const QStringList paths = selectedPaths();
+    const QList<QByteArray> paths = selectedRawPaths();
     if (paths.size() > 1) {
-        Q_EMIT renamerRequested(paths);
+        if (renamer_) {
+            renamer_->fill(paths);
+            renamer_->show();
+            renamer_->raise();
+            renamer_->activateWindow();
+        }
         return;
     }
     const QByteArray file = currentRawFile();

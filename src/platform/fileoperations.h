@@ -51,6 +51,10 @@ QString nameProblem(const QString& name);
 // `target` when it is free, otherwise the first free "name (N).ext" beside it.
 QByteArray freshName(const QByteArray& target);
 
+// Renames the item `from` to `to` inside `folder` (plain names), never replacing an existing item and
+// never following a link: a link is renamed itself. Empty on success, otherwise what failed and why.
+QString renameInFolder(const QByteArray& folder, const QByteArray& from, const QByteArray& to);
+
 // One operation, synchronously; safe on a worker thread.
 Result run(const Request& request, const ProgressFn& progress = {}, const std::atomic_bool* cancel = nullptr);
 

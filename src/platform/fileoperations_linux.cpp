@@ -80,6 +80,24 @@ QByteArray freshName(const QByteArray& target) {
     }
 }
 
+QString renameInFolder(const QByteArray& folder, const QByteArray& from, const QByteArray& to) {
+    const auto failWith = [&](const QString& detail) {
+        return QStringLiteral("Could not rename %1 to %2: %3").arg(quoted(from), quoted(to), detail);
+    };
+    for (const QByteArray& name : {from, to})
+        if (const QString problem = nameProblem(QFile::decodeName(name)); !problem.isEmpty())
+            return failWith(problem);
+    // Both names stay relative to one open folder, so no path step is looked up again in between.
+    const int dirFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return failWith(reason(errno));
+    const int err = renameNoReplaceAt(dirFd, from, to);
+    ::close(dirFd);
+    if (err == EEXIST || err == ENOTEMPTY)
+        return failWith(QStringLiteral("an item with the new name already exists"));
+    return err == 0 ? QString() : failWith(reason(err));
+}
+
 qint64 totalSize(const QByteArray& path, const std::atomic_bool* cancel) {
     return sizeBelow(path, cancel);
 }

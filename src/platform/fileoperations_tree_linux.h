@@ -17,6 +17,8 @@ QByteArray cleanPath(const QByteArray& path);
 QByteArray numbered(const QByteArray& target, int n);
 // Rename that refuses to replace an existing target (EEXIST), also where renameat2 is missing.
 int renameNoReplace(const QByteArray& from, const QByteArray& to);
+// The same with both names relative to the open folder `dirFd`.
+int renameNoReplaceAt(int dirFd, const QByteArray& from, const QByteArray& to);
 
 // Copies a file or a whole folder, never over an existing item; special files are skipped and listed.
 struct Copier {

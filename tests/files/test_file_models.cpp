@@ -3,6 +3,7 @@
 #include "files/model/filemask.h"
 #include "files/model/folderreader.h"
 #include "files/model/rawpath.h"
+#include "files/model/renamepattern.h"
 #include "files/model/searchlisting.h"
 #include "files/model/searchlistmodel.h"
 #include "files/model/sizetext.h"
@@ -17,6 +18,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(RenamePattern)
 
 class TestFileModels : public QObject {
     Q_OBJECT
@@ -37,6 +40,11 @@ private Q_SLOTS:
     void searchKeepsRealPaths();
     void updateTakesOverRowByRow_data();
     void updateTakesOverRowByRow();
+    void renamePattern_data();
+    void renamePattern();
+    void renamePlanRefuses_data();
+    void renamePlanRefuses();
+    void renamePlanOrdersChains();
 };
 
 void TestFileModels::masks_data() {
@@ -390,6 +398,152 @@ void TestFileModels::updateTakesOverRowByRow() {
         QCOMPARE(model.name(kept.at(i).row()), keptNames.at(i));
     }
     ::unlink((folder + "/bad\xff").constData());
+}
+
+using Case = RenamePattern::Case;
+
+void TestFileModels::renamePattern_data() {
+    QTest::addColumn<RenamePattern>("pattern");
+    QTest::addColumn<QByteArrayList>("files");
+    QTest::addColumn<QByteArrayList>("names");
+    QTest::addColumn<QString>("example");
+    const QByteArrayList abc{"a.txt", "b.txt", "c.txt"};
+    RenamePattern photo;
+    photo.newName = QStringLiteral("Photo");
+    QTest::newRow("second counter") << photo << abc
+                                    << QByteArrayList{"Photo1.txt", "Photo2.txt", "Photo3.txt"}
+                                    << "Example: Photo1.qwe";
+    RenamePattern both = photo;
+    both.prefix = QStringLiteral("x_");
+    both.first = {true, 9, 1};
+    both.second = {true, 0, 5};
+    both.suffix = QStringLiteral("_y");
+    QTest::newRow("prefix counters suffix, no leading zeros")
+        << both << abc << QByteArrayList{"x_9Photo0_y.txt", "x_10Photo5_y.txt", "x_11Photo10_y.txt"}
+        << "Example: x_1Photo1_y.qwe";
+    RenamePattern upper;
+    upper.newName = QStringLiteral("holiday pic");
+    upper.letterCase = Case::Upper;
+    QTest::newRow("upper case") << upper << QByteArrayList{"a.jpg", "b"}
+                                << QByteArrayList{"HOLIDAY PIC1.jpg", "HOLIDAY PIC2"}
+                                << "Example: holiday pic1.qwe";
+    RenamePattern first = upper;
+    first.letterCase = Case::FirstUpper;
+    QTest::newRow("first letter") << first << QByteArrayList{"a.jpg"} << QByteArrayList{"Holiday pic1.jpg"}
+                                  << "Example: holiday pic1.qwe";
+    RenamePattern lower = upper;
+    lower.newName = QStringLiteral("ÄBC");
+    lower.letterCase = Case::Lower;
+    QTest::newRow("lower case") << lower << QByteArrayList{"a.jpg"} << QByteArrayList{"äbc1.jpg"}
+                                << "Example: ÄBC1.qwe";
+    RenamePattern keepName = upper;
+    keepName.keepFileName = true;
+    keepName.prefix = QStringLiteral("p-");
+    QTest::newRow("keep filename ignores case")
+        << keepName << QByteArrayList{"MiXed.tar.gz", ".bashrc"}
+        << QByteArrayList{"p-MiXed.tar1.gz", "p-.bashrc2"} << "Example: p-holiday pic1.qwe";
+    RenamePattern newExt = photo;
+    newExt.keepExtension = false;
+    newExt.extension = QStringLiteral("jpg");
+    newExt.second.on = false;
+    newExt.first.on = true;
+    QTest::newRow("new extension") << newExt << QByteArrayList{"a.png", "b"}
+                                   << QByteArrayList{"1Photo.jpg", "2Photo.jpg"} << "Example: 1Photo.jpg";
+    RenamePattern raw;
+    raw.keepFileName = true;
+    raw.suffix = QStringLiteral("-old");
+    raw.second.on = false;
+    QTest::newRow("name that is not text keeps its bytes")
+        << raw << QByteArrayList{"caf\xe9\nline.txt"} << QByteArrayList{"caf\xe9\nline-old.txt"}
+        << "Example: NewFileName-old.qwe";
+}
+
+void TestFileModels::renamePattern() {
+    QFETCH(RenamePattern, pattern);
+    QFETCH(QByteArrayList, files);
+    QFETCH(QByteArrayList, names);
+    QFETCH(QString, example);
+    QCOMPARE(pattern.example(), example);
+    QCOMPARE(files.size(), names.size());
+    for (qsizetype i = 0; i < files.size(); ++i)
+        QCOMPARE(pattern.nameFor(files[i], i), names[i]);
+}
+
+void TestFileModels::renamePlanRefuses_data() {
+    QTest::addColumn<RenamePattern>("pattern");
+    QTest::addColumn<QString>("refusal");
+    RenamePattern overwrite; // a.txt, b.txt, c.txt -> x1.txt, x2.txt, x3.txt; x2.txt is someone else's
+    overwrite.newName = QStringLiteral("x");
+    QTest::newRow("overwrite") << overwrite
+                               << "Nothing was renamed: \"x2.txt\" already exists, renaming \"b.txt\" "
+                                  "would overwrite it.";
+    RenamePattern sameName = overwrite;
+    sameName.newName = QStringLiteral("y");
+    sameName.second.step = 0;
+    QTest::newRow("same name twice")
+        << sameName << "Nothing was renamed: \"a.txt\" and \"b.txt\" would both be named \"y1.txt\".";
+    RenamePattern escape = overwrite;
+    escape.prefix = QStringLiteral("../");
+    QTest::newRow("slash leaves the folder")
+        << escape
+        << "Nothing was renamed: for \"a.txt\" the new name \"../x1.txt\" would move it out of its folder.";
+    RenamePattern dots; // "." and an empty extension
+    dots.newName = QStringLiteral(".");
+    dots.second.on = false;
+    dots.keepExtension = false;
+    dots.extension.clear();
+    QTest::newRow("dot dot")
+        << dots
+        << "Nothing was renamed: for \"a.txt\" the new name \"..\" would move it out of its "
+           "folder.";
+    RenamePattern dot = dots;
+    dot.newName.clear();
+    QTest::newRow("dot") << dot
+                         << "Nothing was renamed: for \"a.txt\" the new name \".\" would move it out of its "
+                            "folder.";
+}
+
+void TestFileModels::renamePlanRefuses() {
+    QFETCH(RenamePattern, pattern);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "x2.txt"})
+        touch(dir.path() + QLatin1Char('/') + QLatin1String(name), 3);
+    const QList<QByteArray> paths{d + "/a.txt", d + "/b.txt", d + "/c.txt"};
+    const RenamePlan plan = RenamePlan::make(paths, pattern);
+    QCOMPARE(plan.refusal, refusal);
+    QVERIFY(plan.steps.isEmpty());
+}
+
+void TestFileModels::renamePlanOrdersChains() {
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    for (const char* name : {"f1", "f2", "f3", "g1", "g2"})
+        touch(dir.path() + QLatin1Char('/') + QLatin1String(name));
+    RenamePattern shift;
+    shift.newName = QStringLiteral("f");
+    shift.second = {true, 2, 1};
+    // f1 -> f2 -> f3 -> f4: each target is freed first, so f3 goes first.
+    RenamePlan plan = RenamePlan::make({d + "/f1", d + "/f2", d + "/f3"}, shift);
+    QVERIFY2(plan.refusal.isEmpty(), qPrintable(plan.refusal));
+    QStringList order;
+    for (const RenamePlan::Step& step : plan.steps)
+        order << QString::fromUtf8(step.from + ">" + step.to);
+    QCOMPARE(order, (QStringList{"f3>f4", "f2>f3", "f1>f2"}));
+
+    // g1 and g2 counted from 2 with step -1 would trade names; f1 keeps its own name.
+    RenamePattern swap;
+    swap.newName = QStringLiteral("g");
+    swap.second = {true, 2, -1};
+    plan = RenamePlan::make({d + "/g1", d + "/g2"}, swap);
+    QCOMPARE(plan.refusal, QStringLiteral("Nothing was renamed: \"g1\" and \"g2\" would swap names."));
+    RenamePattern same;
+    same.newName = QStringLiteral("f");
+    plan = RenamePlan::make({d + "/f1", d + "/f2"}, same);
+    QVERIFY(plan.refusal.isEmpty());
+    QCOMPARE(plan.unchanged, 2);
+    QVERIFY(plan.steps.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFileModels)

@@ -1,3 +1,5 @@
+#include "files/model/rawpath.h"
+#include "files/model/renamepattern.h"
 #include "platform/desktopapps.h"
 #include "platform/fileoperations.h"
 #include "platform/trash.h"
@@ -7,6 +9,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -83,6 +87,8 @@ private Q_SLOTS:
     void trashOnAnotherFileSystem();
     void execExpansion_data();
     void execExpansion();
+    void renameInFolderNeverOverwrites();
+    void batchRenameLosesNothing();
 };
 
 void TestFileOperations::freshNames_data() {
@@ -432,6 +438,97 @@ void TestFileOperations::execExpansion() {
     app.name = QStringLiteral("Viewer");
     app.exec = exec;
     QCOMPARE(DesktopApps::expandExec(app, {QStringLiteral("/tmp/a b;$(rm -rf x) 100%.txt")}), args);
+}
+
+void TestFileOperations::renameInFolderNeverOverwrites() {
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    write(dir.path() + QStringLiteral("/a"), "A");
+    write(dir.path() + QStringLiteral("/b"), "B");
+    QCOMPARE(renameInFolder(d, "a", "b"),
+             QStringLiteral("Could not rename \"a\" to \"b\": an item with the new name already exists"));
+    QCOMPARE(read(d + "/a"), QByteArray("A"));
+    QCOMPARE(read(d + "/b"), QByteArray("B"));
+    QVERIFY(renameInFolder(d, "gone", "c").contains(QLatin1String("No such file")));
+    QVERIFY(renameInFolder(d, "a", QByteArray(300, 'n')).contains(QLatin1String("File name too long")));
+    QVERIFY(renameInFolder(d, "a", "../a").contains(QLatin1String("cannot contain")));
+    QCOMPARE(read(d + "/a"), QByteArray("A"));
+
+    // Names with a line break and bytes that are not text; a link is renamed itself, its target stays.
+    const QByteArray odd = "line\nbreak \xff\xfe";
+    QCOMPARE(renameInFolder(d, "a", odd), QString());
+    QCOMPARE(read(d + '/' + odd), QByteArray("A"));
+    QVERIFY(::symlink("b", (d + "/link").constData()) == 0);
+    QCOMPARE(renameInFolder(d, "link", "link2"), QString());
+    QCOMPARE(read(d + "/b"), QByteArray("B"));
+    char target[16] = {};
+    QCOMPARE(::readlink((d + "/link2").constData(), target, sizeof target - 1), ssize_t(1));
+    QCOMPARE(QByteArray(target), QByteArray("b"));
+    // A dangling link is an item too: nothing is renamed over it.
+    QVERIFY(::symlink("nowhere", (d + "/dangling").constData()) == 0);
+    QVERIFY(!renameInFolder(d, "b", "dangling").isEmpty());
+    QCOMPARE(read(d + "/b"), QByteArray("B"));
+    removeRaw(dir);
+}
+
+// Random batches over a few names that collide often: a plan is either refused with every file as it
+// was, or carried out with every file's content under its new name and nothing lost or overwritten.
+void TestFileOperations::batchRenameLosesNothing() {
+    QRandomGenerator random(20);
+    const QByteArrayList pool{"n1", "n2", "n3", "n1.t", "n2.t", "x1", "x2.t", "n0", ".n1"};
+    int refused = 0;
+    int done = 0;
+    for (int round = 0; round < 300; ++round) {
+        QTemporaryDir dir;
+        const QByteArray d = QFile::encodeName(dir.path());
+        QMap<QByteArray, QByteArray> before; // name -> content
+        for (const QByteArray& name : pool)
+            if (random.bounded(3) != 0)
+                before.insert(name, "content of " + name);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            write(QFile::decodeName(d + '/' + it.key()), it.value());
+        QList<QByteArray> batch;
+        for (const QByteArray& name : before.keys())
+            if (random.bounded(2) == 0)
+                batch.append(d + '/' + name);
+        if (batch.size() < 2)
+            continue;
+        RenamePattern pattern;
+        pattern.newName = random.bounded(2) ? QStringLiteral("n") : QStringLiteral("x");
+        pattern.second = {random.bounded(4) != 0, random.bounded(4), random.bounded(-1, 3)};
+        pattern.first = {random.bounded(4) == 0, random.bounded(2), random.bounded(2)};
+        pattern.keepFileName = random.bounded(4) == 0;
+        pattern.keepExtension = random.bounded(3) != 0;
+        pattern.extension = QStringLiteral("t");
+        const RenamePlan plan = RenamePlan::make(batch, pattern);
+        if (plan.refusal.isEmpty()) {
+            ++done;
+            for (const RenamePlan::Step& step : plan.steps)
+                QCOMPARE(renameInFolder(step.folder, step.from, step.to), QString());
+        } else {
+            ++refused;
+            QVERIFY(plan.steps.isEmpty());
+        }
+        QMap<QByteArray, QByteArray> expected = before;
+        if (plan.refusal.isEmpty()) {
+            for (qsizetype i = 0; i < batch.size(); ++i)
+                expected.remove(RawPath::fileName(batch[i]));
+            for (qsizetype i = 0; i < batch.size(); ++i) {
+                const QByteArray name = RawPath::fileName(batch[i]);
+                const QByteArray newName = pattern.nameFor(name, i);
+                QVERIFY2(!expected.contains(newName), newName.constData());
+                expected.insert(newName, before.value(name));
+            }
+        }
+        QMap<QByteArray, QByteArray> after;
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            after.insert(QFile::encodeName(name),
+                         read(QFile::encodeName(dir.path() + QLatin1Char('/') + name)));
+        QCOMPARE(after, expected);
+    }
+    // The random batches reach both outcomes.
+    QVERIFY(refused > 20);
+    QVERIFY(done > 20);
 }
 
 QTEST_GUILESS_MAIN(TestFileOperations)

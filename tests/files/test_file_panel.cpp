@@ -5,6 +5,7 @@
 #include "files/folderlist.h"
 #include "files/model/filelistmodel.h"
 #include "files/model/searchlistmodel.h"
+#include "files/renamerwindow.h"
 #include "files/searchwindow.h"
 #include "platform/fileoperations.h"
 #include "ui/dialogs.h"
@@ -20,9 +21,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -107,6 +110,7 @@ private Q_SLOTS:
     void searchWindowListsOffTheUiThread();
     void changesInTheFolderShowWithoutRefresh();
     void aQuietHugeFolderCostsNoTime();
+    void renamerRenamesSelectedFiles();
 
 private:
     void waitRead();
@@ -851,6 +855,86 @@ void TestFilePanel::aQuietHugeFolderCostsNoTime() {
     // margin is for a machine busy with other tests).
     write(QFile::decodeName(huge) + QStringLiteral("/new file"));
     QTRY_COMPARE_WITH_TIMEOUT(panel_->fileModel()->rowCount(), 100001, 2000);
+}
+
+namespace {
+
+void clickLink(QLabel* link) {
+    QVERIFY(link->isEnabled());
+    // The link's text starts at the left edge; a press and release on it activates it.
+    const QPoint onText(link->fontMetrics().horizontalAdvance(link->objectName().left(1)),
+                        link->height() / 2);
+    QTest::mouseClick(link, Qt::LeftButton, {}, onText);
+}
+
+void typeInto(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+void TestFilePanel::renamerRenamesSelectedFiles() {
+    const QByteArray d = QFile::encodeName(dir_->path());
+    const QByteArray odd = "line\nbreak \xff.txt"; // a line break and a byte that is not text
+    const int fd = ::open((d + '/' + odd).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "odd", 3), ssize_t(3));
+    ::close(fd);
+    panel_->refresh();
+    waitRead();
+    auto* renamer = new RenamerWindow(panel_);
+    panel_->setRenamerWindow(renamer);
+    auto* link = panel_->findChild<QLabel*>(QStringLiteral("LabelRename"));
+    FileListView* view = panel_->fileView();
+    const QStringList names = panel_->fileModel()->names();
+    QCOMPARE(names.size(), 5);
+    clickRow(view, int(names.indexOf(QStringLiteral("a.txt"))));
+    clickRow(view, int(names.indexOf(QStringLiteral("d d.txt"))), Qt::ControlModifier);
+    clickRow(view, 4, Qt::ControlModifier); // the odd name sorts last
+    clickLink(link);
+    QVERIFY(renamer->isVisible());
+    QCOMPARE(renamer->files(), (QList<QByteArray>{d + "/a.txt", d + "/d d.txt", d + '/' + odd}));
+
+    Boxes boxes;
+    auto* newName = renamer->findChild<QLineEdit*>(QStringLiteral("EditNewName"));
+    auto* step = renamer->findChild<QSpinBox*>(QStringLiteral("EditStep2"));
+    auto* renameButton = renamer->findChild<QPushButton*>(QStringLiteral("SpeedButton1"));
+    typeInto(newName, QStringLiteral("Photo"));
+    QCOMPARE(renamer->findChild<QLabel*>(QStringLiteral("LabelExample"))->text(),
+             QStringLiteral("Example: Photo1.qwe"));
+    // A step of 0 would give every file one name: refused, nothing touched, the window stays.
+    typeInto(step, QStringLiteral("0"));
+    QTest::mouseClick(renameButton, Qt::LeftButton);
+    QCOMPARE(boxes.shown,
+             QStringList{QStringLiteral(
+                 "Nothing was renamed: \"a.txt\" and \"d d.txt\" would both be named \"Photo1.txt\".")});
+    QCOMPARE(read(dir_->path() + QStringLiteral("/a.txt")).size(), 1024);
+    QVERIFY(!QFile::exists(dir_->path() + QStringLiteral("/Photo1.txt")));
+    QVERIFY(renamer->isVisible());
+
+    typeInto(step, QStringLiteral("1"));
+    QTest::mouseClick(renameButton, Qt::LeftButton);
+    QCOMPARE(boxes.shown.last(), QStringLiteral("3 files have been renamed."));
+    QVERIFY(!renamer->isVisible());
+    waitRead();
+    QCOMPARE(panel_->fileModel()->names(),
+             (QStringList{"b.mp3", "c.png", "Photo1.txt", "Photo2.txt", "Photo3.txt"}));
+    QCOMPARE(read(dir_->path() + QStringLiteral("/Photo3.txt")), QByteArray("odd"));
+
+    // A file that vanished after it was chosen is reported by name; the others are renamed and counted.
+    clickRow(view, 0);
+    clickRow(view, 1, Qt::ControlModifier);
+    clickLink(link);
+    QVERIFY(QFile::remove(dir_->path() + QStringLiteral("/c.png")));
+    typeInto(newName, QStringLiteral("Song"));
+    QTest::mouseClick(renameButton, Qt::LeftButton);
+    QCOMPARE(boxes.shown.last(),
+             QStringLiteral("1 files have been renamed.\n1 could not be renamed and keep their "
+                            "names:\nCould not rename \"c.png\" to \"Song2.png\": No such file "
+                            "or directory"));
+    QCOMPARE(read(dir_->path() + QStringLiteral("/Song1.mp3")).size(), 1024);
 }
 
 QTEST_MAIN(TestFilePanel)

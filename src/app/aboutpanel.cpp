@@ -153,7 +153,9 @@ void AboutPanel::tick() {
 }
 
 void AboutPanel::centreInfoBox() {
-    infoBox_->move((width() - infoBox_->width()) / 2, (height() - infoBox_->height()) / 2);
+    // The box is placed by hand, so the panel keeps room for all of it; the window scrolls sideways.
+    setMinimumWidth(infoBox_->width());
+    infoBox_->move(qMax(0, (width() - infoBox_->width()) / 2), qMax(0, (height() - infoBox_->height()) / 2));
 }
 
 void AboutPanel::paintEvent(QPaintEvent*) {

@@ -173,5 +173,7 @@ void SettingsPanel::resizeEvent(QResizeEvent* event) {
 
 void SettingsPanel::placeGroup() {
     group_->adjustSize();
-    group_->move((width() - group_->width()) / 2, (height() - group_->height()) / 2);
+    // The group is placed by hand, so the panel keeps room for all of it; the window scrolls sideways.
+    setMinimumWidth(group_->width());
+    group_->move(qMax(0, (width() - group_->width()) / 2), qMax(0, (height() - group_->height()) / 2));
 }

@@ -113,6 +113,8 @@ void DrawNotesPanel::build() {
     toolBar_ = new QWidget(this);
     toolBar_->setObjectName(QStringLiteral("Panel44"));
     toolBar_->setFixedSize(kToolBarWidth, kToolBarHeight);
+    // The bar floats over the pad outside the layout: a narrower panel would cut its right end off.
+    setMinimumWidth(kToolBarWidth);
     toolBar_->setAutoFillBackground(true);
     auto* save = textButton(QStringLiteral("Save!"), "SpeedButton172", toolBar_);
     auto* clear = textButton(QStringLiteral("CLEAR"), "SpeedButton173", toolBar_);

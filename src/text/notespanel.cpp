@@ -3,6 +3,7 @@
 #include "text/model/notesfile.h"
 #include "text/model/notessearch.h"
 #include "text/spelling.h"
+#include "ui/captionbutton.h"
 #include "ui/dialogs.h"
 #include "ui/textedit.h"
 #include "ui/webaddress.h"
@@ -40,7 +41,7 @@ public:
 };
 
 QPushButton* barButton(QWidget* bar, const char* name, const QString& caption, const QString& hint = {}) {
-    auto* b = new QPushButton(caption, bar);
+    auto* b = new CaptionButton(caption, bar);
     b->setObjectName(QLatin1String(name));
     b->setFlat(true);
     b->setToolTip(hint);

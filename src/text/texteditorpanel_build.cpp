@@ -4,6 +4,7 @@
 #include "text/spelling.h"
 #include "text/texteditorpanel.h"
 #include "ui/dialogs.h"
+#include "ui/flowlayout.h"
 #include "ui/textedit.h"
 
 #include <QApplication>
@@ -19,8 +20,6 @@
 #include <QMetaMethod>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -29,7 +28,7 @@
 
 namespace {
 
-constexpr int kToolAreaHeight = 126;
+constexpr int kToolBlockHeight = 122;
 
 QToolButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint,
                     bool toggle = false) {
@@ -97,7 +96,6 @@ void TextEditorPanel::build() {
 
     tools_ = new QWidget(this);
     tools_->setObjectName(QStringLiteral("Panel5"));
-    tools_->setFixedHeight(kToolAreaHeight);
     QWidget* tools = tools_;
     auto* formatBlock = new QWidget(tools);
     formatBlock->setObjectName(QStringLiteral("Panel34"));
@@ -107,28 +105,20 @@ void TextEditorPanel::build() {
     buildFormatBlock(formatBlock);
     buildFindBlock(findBlock);
     buildHtmlBlock(htmlBlock);
-    auto* row = new QHBoxLayout(tools);
+    // Where the three blocks do not fit side by side they wrap below each other, so every caption
+    // shows whole without scrolling sideways.
+    auto* row = new FlowLayout(tools, 6);
     row->setContentsMargins(2, 2, 2, 2);
-    row->addWidget(formatBlock);
-    row->addWidget(findBlock);
-    row->addWidget(htmlBlock);
-    row->addStretch(1);
-
-    // On a narrow window the tools scroll sideways instead of cutting their captions.
-    tools->setMinimumWidth(tools->sizeHint().width());
-    auto* toolScroll = new QScrollArea(this);
-    toolScroll->setWidget(tools);
-    toolScroll->setWidgetResizable(true);
-    toolScroll->setFrameShape(QFrame::NoFrame);
-    toolScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    toolScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    toolScroll->setFixedHeight(kToolAreaHeight + toolScroll->horizontalScrollBar()->sizeHint().height());
+    for (QWidget* block : {formatBlock, findBlock, htmlBlock}) {
+        block->setFixedHeight(kToolBlockHeight);
+        row->addWidget(block);
+    }
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(page, 1);
-    column->addWidget(toolScroll);
+    column->addWidget(tools);
 
     buildContextMenu();
     applyEditorColors();

@@ -279,8 +279,11 @@ void CalculatorPanel::buildMemoryBox() {
 }
 
 void CalculatorPanel::placeBoxes() {
-    const int top = height() / 2 - body_->height() / 2;
-    const int left = width() / 2 - (body_->width() + 100) / 2;
+    // The boxes are placed by hand, so the panel keeps room for both; the window scrolls sideways.
+    const int both = body_->width() + kMemoryBoxGap + memoryBox_->width();
+    setMinimumWidth(both);
+    const int top = qMax(0, height() / 2 - body_->height() / 2);
+    const int left = qBound(0, width() / 2 - (body_->width() + 100) / 2, qMax(0, width() - both));
     body_->move(left, top);
     memoryBox_->move(left + body_->width() + kMemoryBoxGap, top);
 }

@@ -96,7 +96,8 @@ void InternetFavoritesPanel::build() {
 QWidget* InternetFavoritesPanel::buildBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Panel22"));
-    bar->setFixedHeight(kBarHeight);
+    // The buttons wrap into more rows on a narrow window; the bar grows with them instead of cutting.
+    bar->setMinimumHeight(kBarHeight);
 
     nodeText_ = lineEdit(bar, "Edit23", {}, QStringLiteral("Selected entry"));
     nodeText_->installEventFilter(this);

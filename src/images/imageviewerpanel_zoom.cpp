@@ -20,12 +20,14 @@ void ImageViewerPanel::layoutChildren() {
     const int w = width();
     const int h = height();
     view_->setGeometry(0, 0, w, h);
-    bar_->adjustSize();
-    const QSize barSize = bar_->sizeHint();
-    bar_->setGeometry(3, h - barSize.height() - 3, std::min(barSize.width(), std::max(0, w - 6)),
-                      barSize.height());
+    // The bar ends before the zoom panel, so the panel never covers its last buttons.
     zoom_->adjustSize();
     const QSize zoomSize = zoom_->size();
+    // Room for the widest bar item beside the zoom panel; a narrower window scrolls sideways.
+    setMinimumWidth(bar_->minimumSizeHint().width() + zoomSize.width() + 10);
+    const int barWidth = std::min(bar_->sizeHint().width(), std::max(0, w - 6 - zoomSize.width() - 4));
+    const int barHeight = bar_->heightForWidth(barWidth);
+    bar_->setGeometry(3, h - barHeight - 3, barWidth, barHeight);
     zoom_->setGeometry(w - zoomSize.width() - 2, h - zoomSize.height() - 3, zoomSize.width(),
                        zoomSize.height());
     const int popupBottom = (bar_->isHidden() ? h : bar_->y()) - 10;

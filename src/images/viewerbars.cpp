@@ -2,6 +2,7 @@
 
 #include "images/model/viewergeometry.h"
 #include "images/viewericons.h"
+#include "ui/flowlayout.h"
 #include "ui/toolbutton.h"
 
 #include <QComboBox>
@@ -77,9 +78,9 @@ ViewerBottomBar::ViewerBottomBar(QWidget* parent) : QFrame(parent) {
     using ViewerIcons::Glyph;
     setObjectName(QStringLiteral("ViewerBottomBar"));
     setStyleSheet(kBarStyle);
-    auto* row = new QHBoxLayout(this);
+    // Where the window is too narrow for one row the buttons wrap into a second, never over each other.
+    auto* row = new FlowLayout(this, 2);
     row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(2);
     strip = new ColorStrip(this);
     random = makeButton(this, "RandomImageButton", tr("Random image"), Glyph::Random);
     previous = makeButton(this, "PreviousImageButton", tr("Previous image"), Glyph::Previous);

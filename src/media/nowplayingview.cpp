@@ -66,6 +66,7 @@ NowPlayingView::NowPlayingView(MediaPlayer& player, Workbench& workbench, QWidge
     timeFont.setPointSize(14);
     timeLabel_->setFont(timeFont);
     timeLabel_->setAlignment(Qt::AlignCenter);
+    timeLabel_->setMinimumWidth(timeLabel_->sizeHint().width());
     meters_ = new LevelMeters(this);
     meters_->setObjectName(QStringLiteral("LevelMeters"));
     meters_->setFixedHeight(12);

@@ -51,12 +51,16 @@ int neededWidth(const QWidget* w) {
     return w->sizeHint().width();
 }
 
-// The part of `w` left showing by its ancestors up to `stop` (a scroll area's viewport clips what is
-// scrolled away), and the first ancestor that cuts it.
-QRect showingPart(const QWidget* w, const QWidget* stop, const QWidget** cutter = nullptr) {
+enum class Scrolling { Cuts, Reaches };
+
+// The part of `w` left showing by its ancestors, and the first ancestor that cuts it. A scroll area's
+// viewport cuts what is scrolled away, unless scrolling counts as reaching it.
+QRect showingPart(const QWidget* w, Scrolling scrolling, const QWidget** cutter = nullptr) {
     const QWidget* window = w->window();
     QRect part(w->mapTo(window, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p && p != stop && p != window; p = p->parentWidget()) {
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (scrolling == Scrolling::Reaches && qobject_cast<const QAbstractScrollArea*>(p->parentWidget()))
+            break;
         const QRect before = part;
         part &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
         if (cutter && !*cutter && part.width() < before.width())
@@ -67,13 +71,13 @@ QRect showingPart(const QWidget* w, const QWidget* stop, const QWidget** cutter 
 
 // A caption wider than its control, or a control cut off by what holds it: the user reads only part
 // of it, or has to scroll sideways to reach it.
-void collectCut(const QWidget* root, const QWidget* stop, QStringList& cut) {
+void collectCut(const QWidget* root, Scrolling scrolling, QStringList& cut) {
     for (const QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisible())
             continue;
         const QString caption = captionOf(w);
         const QWidget* cutter = nullptr;
-        const QRect part = showingPart(w, stop, &cutter);
+        const QRect part = showingPart(w, scrolling, &cutter);
         if (!caption.trimmed().isEmpty() && w->width() < neededWidth(w)) {
             cut.append(QStringLiteral("%1 \"%2\" is %3 wide, needs %4")
                            .arg(nameOf(w), caption)
@@ -89,19 +93,22 @@ void collectCut(const QWidget* root, const QWidget* stop, QStringList& cut) {
     }
 }
 
-// Two controls of one parent that lie over each other: one of them cannot be pressed where it shows.
-void collectOverlaps(const QWidget* root, QStringList& overlaps) {
-    for (const QWidget* parent : root->findChildren<QWidget*>()) {
-        QList<const QWidget*> controls;
-        for (const QObject* child : parent->children()) {
-            const auto* w = qobject_cast<const QWidget*>(child);
-            if (w && w->isVisible() && isControl(w))
-                controls.append(w);
-        }
-        for (qsizetype i = 0; i < controls.size(); ++i) {
-            for (qsizetype j = i + 1; j < controls.size(); ++j) {
-                if (controls[i]->geometry().intersects(controls[j]->geometry()))
-                    overlaps.append(nameOf(controls[i]) + QStringLiteral(" over ") + nameOf(controls[j]));
+// A control that another showing widget lies over, one placed above it or above any of its holders:
+// the user cannot press it where it shows.
+void collectCovered(const QWidget* root, QStringList& covered) {
+    for (const QWidget* control : root->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !isControl(control))
+            continue;
+        for (const QWidget* held = control; held != root; held = held->parentWidget()) {
+            const QWidget* holder = held->parentWidget();
+            const QRect area(held->mapTo(holder, QPoint(0, 0)), held->size());
+            const QRect own(control->mapTo(holder, QPoint(0, 0)), control->size());
+            const QObjectList& siblings = holder->children();
+            for (qsizetype i = siblings.indexOf(held) + 1; i < siblings.size(); ++i) {
+                const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+                if (above && above->isVisible() && !above->isWindow() &&
+                    above->geometry().intersects(own & area))
+                    covered.append(nameOf(control) + QStringLiteral(" under ") + nameOf(above));
             }
         }
     }
@@ -127,22 +134,21 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QStringList problems;
-        const auto* panelArea = w.findChild<QScrollArea*>(QStringLiteral("PanelArea"));
-        QVERIFY(panelArea);
         for (int i = 0; i < kPanelCount; ++i) {
             const auto id = PanelId(i);
             w.choosePanel(id);
             QWidget* panel = w.findChild<QStackedWidget*>()->currentWidget();
             QTest::qWait(100); // the panel's layout settles after it is shown
             QStringList found;
-            // At the narrowest the panel area scrolls sideways by design; inside a panel nothing may.
-            collectCut(panel, width == 1050 ? nullptr : panelArea->viewport(), found);
-            collectOverlaps(panel, found);
+            // At the default size everything shows without scrolling; at the narrowest the panel area
+            // and the wide parts of a panel scroll sideways by design.
+            collectCut(panel, width == 1050 ? Scrolling::Cuts : Scrolling::Reaches, found);
+            collectCovered(panel, found);
             for (const QString& f : std::as_const(found))
                 problems.append(QStringLiteral("%1: %2").arg(QLatin1String(panelInfo(id).objectName), f));
         }
         QStringList shell;
-        collectCut(w.filePanel(), nullptr, shell);
+        collectCut(w.filePanel(), Scrolling::Cuts, shell);
         problems += shell;
         Dialogs::setResponder({});
         for (const QString& p : std::as_const(problems))

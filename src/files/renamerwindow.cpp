@@ -26,6 +26,7 @@ namespace {
 constexpr int kClientWidth = 544;
 constexpr int kClientHeight = 354;
 constexpr qsizetype kFailuresShown = 10;
+constexpr int kNumberWidth = 72;
 
 // The caption above a field; as the field's buddy it also names the field for screen readers.
 QLabel* caption(QWidget* parent, const char* name, const QString& text, QWidget* field = nullptr) {
@@ -44,6 +45,7 @@ QComboBox* counterBox(QWidget* parent, const char* name, const QString& initial)
     box->setEditable(true);
     box->addItems({QStringLiteral("none"), QStringLiteral("counter")});
     box->setCurrentText(initial);
+    box->setMaximumWidth(kNumberWidth);
     return box;
 }
 
@@ -52,6 +54,7 @@ QSpinBox* numberBox(QWidget* parent, const char* name) {
     box->setObjectName(QLatin1String(name));
     box->setRange(0, 999999999);
     box->setValue(1);
+    box->setMaximumWidth(kNumberWidth);
     return box;
 }
 
@@ -87,7 +90,7 @@ void RenamerWindow::buildLayout() {
     extension_ = new QLineEdit(QStringLiteral("qwe"), this);
     extension_->setObjectName(QStringLiteral("EditExtension"));
     extension_->setEnabled(false);
-    extension_->setMaximumWidth(50);
+    extension_->setMaximumWidth(40);
 
     fields->addWidget(caption(this, "Label5", QStringLiteral("prefix"), prefix_), 0, 0);
     fields->addWidget(caption(this, "Label6", QStringLiteral("counter"), firstCounter_), 0, 1);
@@ -114,6 +117,9 @@ void RenamerWindow::buildLayout() {
     fields->addWidget(secondStart_, 3, 3);
     fields->addWidget(caption(this, "Label13", QStringLiteral("step:"), secondStep_), 4, 3);
     fields->addWidget(secondStep_, 5, 3);
+    fields->setColumnStretch(0, 1);
+    fields->setColumnStretch(2, 2);
+    fields->setColumnStretch(4, 1);
     left->addLayout(fields);
     // The two counters share their captions; screen readers tell them apart.
     firstCounter_->setAccessibleName(QStringLiteral("First counter"));
@@ -162,7 +168,7 @@ void RenamerWindow::buildLayout() {
     progress_->setTextVisible(false);
     progress_->setMaximumHeight(12);
     left->addWidget(progress_);
-    row->addLayout(left, 3);
+    row->addLayout(left, 2);
 
     listModel_ = new QStringListModel(this);
     list_ = new QListView(this);
@@ -170,8 +176,9 @@ void RenamerWindow::buildLayout() {
     list_->setModel(listModel_);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setUniformItemSizes(true);
+    list_->setMaximumWidth(170);
     list_->setAccessibleName(QStringLiteral("Files to rename"));
-    row->addWidget(list_, 2);
+    row->addWidget(list_, 1);
 
     for (QLineEdit* edit : {prefix_, newName_, suffix_, extension_})
         connect(edit, &QLineEdit::textChanged, this, &RenamerWindow::refreshExample);

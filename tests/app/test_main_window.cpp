@@ -501,6 +501,21 @@ void TestMainWindow::viewMenuSizesTheWindow() {
     w.mainMenu()->defaultView->trigger();
     QTRY_COMPARE(w.size(), QSize(1050, 810));
     QTRY_COMPARE(w.filePanel()->width(), 220);
+
+    // "File renamer" shows and hides its window; the tick follows the window, also when it is closed.
+    auto* renamer = w.findChild<QWidget*>(QStringLiteral("FileRenamerForm"));
+    QVERIFY(renamer && renamer->isHidden());
+    clickMenuItem(w, "View1", "FileRenamer1");
+    QTRY_VERIFY(renamer->isVisible());
+    QVERIFY(w.mainMenu()->fileRenamer->isChecked());
+    QCOMPARE(renamer->windowTitle(), QStringLiteral("File renamer"));
+    clickMenuItem(w, "View1", "FileRenamer1");
+    QTRY_VERIFY(renamer->isHidden());
+    QVERIFY(!w.mainMenu()->fileRenamer->isChecked());
+    clickMenuItem(w, "View1", "FileRenamer1");
+    QTRY_VERIFY(renamer->isVisible());
+    renamer->close();
+    QVERIFY(!w.mainMenu()->fileRenamer->isChecked());
 }
 
 void TestMainWindow::scaleMenuScalesWindowAndFonts() {

@@ -929,12 +929,19 @@ void TestFilePanel::renamerRenamesSelectedFiles() {
     clickLink(link);
     QVERIFY(QFile::remove(dir_->path() + QStringLiteral("/c.png")));
     typeInto(newName, QStringLiteral("Song"));
+    // Unticking "Keep extension" opens the extension box: every file gets the typed extension.
+    auto* keepExtension = renamer->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    auto* extension = renamer->findChild<QLineEdit*>(QStringLiteral("EditExtension"));
+    QVERIFY(!extension->isEnabled());
+    QTest::mouseClick(keepExtension, Qt::LeftButton, {}, QPoint(8, keepExtension->height() / 2));
+    QVERIFY(extension->isEnabled());
+    typeInto(extension, QStringLiteral("ogg"));
     QTest::mouseClick(renameButton, Qt::LeftButton);
     QCOMPARE(boxes.shown.last(),
              QStringLiteral("1 files have been renamed.\n1 could not be renamed and keep their "
-                            "names:\nCould not rename \"c.png\" to \"Song2.png\": No such file "
+                            "names:\nCould not rename \"c.png\" to \"Song2.ogg\": No such file "
                             "or directory"));
-    QCOMPARE(read(dir_->path() + QStringLiteral("/Song1.mp3")).size(), 1024);
+    QCOMPARE(read(dir_->path() + QStringLiteral("/Song1.ogg")).size(), 1024);
 }
 
 QTEST_MAIN(TestFilePanel)

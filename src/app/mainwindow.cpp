@@ -67,9 +67,12 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
     menu_ = new MainMenu(menuBar());
     buildLayout();
     buildPanels();
-    renamer_ = new RenamerWindow(this);
-    filePanel_->setRenamerWindow(renamer_);
-    filePanel_->setSearchWindow(new SearchWindow(this)); // created once, shown by the file panel
+    filePanel_->setRenamerWindowMaker([this] {
+        auto* renamer = new RenamerWindow(this);
+        connect(renamer, &RenamerWindow::visibilityChanged, menu_->fileRenamer, &QAction::setChecked);
+        return renamer;
+    });
+    filePanel_->setSearchWindowMaker([this] { return new SearchWindow(this); });
     tray_ = new TrayIcon(this);
     connectMenu();
     connectTray();
@@ -166,8 +169,8 @@ void MainWindow::connectMenu() {
     connect(menu_->mainMenu, &QAction::triggered, menu_->mainMenu,
             [this] { menu_->mainMenu->setChecked(true); });
     connect(menu_->filePanel, &QAction::triggered, this, &MainWindow::toggleFilePanel);
-    connect(menu_->fileRenamer, &QAction::triggered, renamer_, &QWidget::setVisible);
-    connect(renamer_, &RenamerWindow::visibilityChanged, menu_->fileRenamer, &QAction::setChecked);
+    connect(menu_->fileRenamer, &QAction::triggered, this,
+            [this](bool shown) { filePanel_->renamerWindow()->setVisible(shown); });
     connect(menu_->defaultView, &QAction::triggered, this, &MainWindow::defaultView);
     connect(menu_->fullscreen, &QAction::toggled, this, &MainWindow::setFullscreenView);
     connect(menu_->fileManager, &QAction::triggered, this, &MainWindow::fileManagerView);

@@ -27,7 +27,6 @@ class MediaEngine;
 class OnScreenKeyboard;
 class Panel;
 class QSplitter;
-class RenamerWindow;
 class QStackedWidget;
 class QTimer;
 class StatusBar;
@@ -152,7 +151,6 @@ private:
 
     MainMenu* menu_ = nullptr;
     FilePanel* filePanel_ = nullptr;
-    RenamerWindow* renamer_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     ChooserBar* chooserBar_ = nullptr;

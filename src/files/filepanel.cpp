@@ -225,7 +225,7 @@ void FilePanel::announceCurrentFile() {
 
 void FilePanel::onSelectionChanged() {
     const qsizetype selected = fileView_->selectedRowsInOrder().size();
-    renameLink_->setEnabled(selected == 1 || (selected > 1 && !renamer_.isNull()));
+    renameLink_->setEnabled(selected == 1 || (selected > 1 && (!renamer_.isNull() || makeRenamer_)));
     announceCurrentFile();
 }
 

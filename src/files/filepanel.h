@@ -47,10 +47,17 @@ public:
     // ($00BBGGRR); the lists get rows 20 pixels high.
     void applyStyle(quint32 background, quint32 text);
 
-    // The Search window is created once by the main window; the panel fills and shows it.
+    // The Search window and the File renamer are made by `make` on their first use, so a start does not
+    // pay for windows that may never show; the panel fills and shows them ("Rename" on several files
+    // fills the renamer).
+    void setSearchWindowMaker(std::function<SearchWindow*()> make);
+    void setRenamerWindowMaker(std::function<RenamerWindow*()> make);
+    // Windows made beforehand, for a panel on its own.
     void setSearchWindow(SearchWindow* window);
-    // The File renamer is created once by the main window; "Rename" on several files fills and shows it.
     void setRenamerWindow(RenamerWindow* window);
+    // Made on the first call; null when the panel has neither a window nor a maker.
+    SearchWindow* searchWindow();
+    RenamerWindow* renamerWindow();
 
     // What the panel offers to other panels.
     // The current folder as text, and as its real bytes on disk (a name that is not valid text shows
@@ -156,6 +163,8 @@ private:
     Workbench& workbench_;
     QPointer<SearchWindow> search_;
     QPointer<RenamerWindow> renamer_;
+    std::function<SearchWindow*()> makeSearch_;
+    std::function<RenamerWindow*()> makeRenamer_;
     QByteArray folder_;
     BackHistory history_;
     QByteArray quickLookFolder_;

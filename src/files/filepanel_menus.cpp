@@ -205,6 +205,17 @@ void FilePanel::copyOrMoveSelectedTo(bool move) {
     refresh();
 }
 
+void FilePanel::setRenamerWindowMaker(std::function<RenamerWindow*()> make) {
+    makeRenamer_ = std::move(make);
+    onSelectionChanged();
+}
+
+RenamerWindow* FilePanel::renamerWindow() {
+    if (!renamer_ && makeRenamer_)
+        setRenamerWindow(makeRenamer_());
+    return renamer_;
+}
+
 void FilePanel::setRenamerWindow(RenamerWindow* renamer) {
     renamer_ = renamer;
     if (renamer)
@@ -215,11 +226,11 @@ void FilePanel::setRenamerWindow(RenamerWindow* renamer) {
 void FilePanel::renameCurrentFile() {
     const QList<QByteArray> paths = selectedRawPaths();
     if (paths.size() > 1) {
-        if (renamer_) {
-            renamer_->fill(paths);
-            renamer_->show();
-            renamer_->raise();
-            renamer_->activateWindow();
+        if (RenamerWindow* renamer = renamerWindow()) {
+            renamer->fill(paths);
+            renamer->show();
+            renamer->raise();
+            renamer->activateWindow();
         }
         return;
     }

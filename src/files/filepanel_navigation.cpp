@@ -133,10 +133,10 @@ void FilePanel::openTrash() {
 }
 
 void FilePanel::folderSearchChanged(const QString& text) {
-    if (!search_)
-        return;
     const bool all = allBox_->isChecked();
     if ((!all && text.size() <= 1) || (all && text.size() <= 2))
+        return;
+    if (!searchWindow())
         return;
     const QString pattern = QLatin1Char('*') + text + QStringLiteral("*.*");
     const bool wasHidden = search_->isHidden();
@@ -157,7 +157,7 @@ void FilePanel::folderSearchChanged(const QString& text) {
 }
 
 void FilePanel::quickLook(const QByteArray& folder, const QPoint& globalPos) {
-    if (!search_ || folder == quickLookFolder_)
+    if (folder == quickLookFolder_ || !searchWindow())
         return;
     quickLookFolder_ = folder;
     search_->listFolder(folder, QStringLiteral("*.*"));
@@ -166,7 +166,7 @@ void FilePanel::quickLook(const QByteArray& folder, const QPoint& globalPos) {
 }
 
 void FilePanel::listRootInSearch(const QPoint& globalPos) {
-    if (!search_)
+    if (!searchWindow())
         return;
     search_->listFolder(driveBox_->currentRoot(), QStringLiteral("*.*"));
     search_->showAt(globalPos + QPoint(30, -35), kSearchWidth);
@@ -194,10 +194,22 @@ void FilePanel::widen(bool wide) {
     }
 }
 
+void FilePanel::setSearchWindowMaker(std::function<SearchWindow*()> make) {
+    makeSearch_ = std::move(make);
+}
+
+SearchWindow* FilePanel::searchWindow() {
+    if (!search_ && makeSearch_)
+        setSearchWindow(makeSearch_());
+    return search_;
+}
+
 void FilePanel::setSearchWindow(SearchWindow* search) {
     search_ = search;
     if (!search)
         return;
+    if (touch_)
+        search->setTouchMode(true);
     connect(search, &SearchWindow::openInFilePanel, this, &FilePanel::openRawFolder);
     connect(search, &SearchWindow::trashRequested, this, &FilePanel::openTrash);
     connect(search, &SearchWindow::addToPlaylistRequested, this, &FilePanel::addToPlaylistRequested);

@@ -9,6 +9,8 @@
 #include "files/filelistview.h"
 #include "files/filepanel.h"
 #include "files/folderlist.h"
+#include "files/renamerwindow.h"
+#include "files/searchwindow.h"
 #include "media/mediaplayer.h"
 #include "media/mediaplayerpanel.h"
 #include "media/model/playlistmodel.h"
@@ -196,6 +198,7 @@ private Q_SLOTS:
     void lineBreaksAreRefused();
     void terminationReportsAFailedSaveWithoutABox();
     void choosingThePlayerShowsItsFileAgain();
+    void secondaryWindowsAreBuiltOnFirstUse();
     void narrowestWindowKeepsEveryPlayerControlReachable();
 
     void initTestCase();
@@ -1183,6 +1186,34 @@ void TestMainWindow::tabMovesThroughAPanelInReadingOrder() {
     };
     QVERIFY2(visited == expected,
              qPrintable(names(visited) + QStringLiteral("\nexpected: ") + names(expected)));
+}
+
+void TestMainWindow::secondaryWindowsAreBuiltOnFirstUse() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    QVERIFY(QDir(dir.path()).mkdir("needle folder"));
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.findChildren<RenamerWindow*>().isEmpty());
+    QVERIFY(w.findChildren<SearchWindow*>().isEmpty());
+
+    clickMenuItem(w, "View1", "FileRenamer1");
+    auto* renamer = w.findChild<RenamerWindow*>();
+    QVERIFY(renamer);
+    QTRY_VERIFY(renamer->isVisible());
+    QVERIFY(w.mainMenu()->fileRenamer->isChecked());
+    renamer->close();
+    QTRY_VERIFY(!w.mainMenu()->fileRenamer->isChecked());
+
+    w.filePanel()->openFolder(dir.path());
+    auto* folderSearch = w.filePanel()->findChild<QLineEdit*>("Edit3");
+    QTest::mouseClick(folderSearch, Qt::LeftButton);
+    QTest::keyClicks(folderSearch, "needle");
+    auto* search = w.findChild<SearchWindow*>();
+    QVERIFY(search);
+    QTRY_VERIFY(search->isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)

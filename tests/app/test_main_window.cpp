@@ -505,10 +505,11 @@ void TestMainWindow::viewMenuSizesTheWindow() {
     QTRY_COMPARE(w.size(), QSize(1050, 810));
     QTRY_COMPARE(w.filePanel()->width(), 220);
 
-    // "File renamer" shows and hides its window; the tick follows the window, also when it is closed.
-    auto* renamer = w.findChild<QWidget*>(QStringLiteral("FileRenamerForm"));
-    QVERIFY(renamer && renamer->isHidden());
+    // "File renamer" shows and hides its window, built on its first showing; the tick follows the
+    // window, also when it is closed.
     clickMenuItem(w, "View1", "FileRenamer1");
+    auto* renamer = w.findChild<QWidget*>(QStringLiteral("FileRenamerForm"));
+    QVERIFY(renamer);
     QTRY_VERIFY(renamer->isVisible());
     QVERIFY(w.mainMenu()->fileRenamer->isChecked());
     QCOMPARE(renamer->windowTitle(), QStringLiteral("File renamer"));
@@ -1198,14 +1199,6 @@ void TestMainWindow::secondaryWindowsAreBuiltOnFirstUse() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.findChildren<RenamerWindow*>().isEmpty());
     QVERIFY(w.findChildren<SearchWindow*>().isEmpty());
-
-    clickMenuItem(w, "View1", "FileRenamer1");
-    auto* renamer = w.findChild<RenamerWindow*>();
-    QVERIFY(renamer);
-    QTRY_VERIFY(renamer->isVisible());
-    QVERIFY(w.mainMenu()->fileRenamer->isChecked());
-    renamer->close();
-    QTRY_VERIFY(!w.mainMenu()->fileRenamer->isChecked());
 
     w.filePanel()->openFolder(dir.path());
     auto* folderSearch = w.filePanel()->findChild<QLineEdit*>("Edit3");

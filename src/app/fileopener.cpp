@@ -62,7 +62,7 @@ void FileOpener::openGiven(const QStringList& paths) {
             openByType_(path, action);
         else if (action == Action::WebPage)
             openByType_(path, action);
-        else if (action == Action::Media || action == Action::Shell)
+        else if (action == Action::Media || action == Action::Playlist || action == Action::Shell)
             forPlaylist.append(path);
     }
     if (!forPlaylist.isEmpty())

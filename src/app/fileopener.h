@@ -26,8 +26,9 @@ public:
     FileOpener(Workbench& workbench, FilePanel& files, MediaPlayerPanel& media, ImageViewerPanel& viewer,
                OpenByTypeHook openByType, QObject* parent = nullptr);
     // Files and folders given to the program (command line, a second start): one file by its type; of
-    // several, a picture to the viewer, a text to the editor, pages to the browser, and media files and
-    // folders into the playlist (what it holds already is not added again), the first of them played.
+    // several, a picture to the viewer, a text to the editor, pages to the browser, and media files,
+    // folders and the entries of playlist files into the playlist (what it holds already is not added
+    // again), the first of them played.
     // A picture's folder is shown in the file panel; paths that do not exist are reported.
     void openGiven(const QStringList& paths);
     // Files dropped from the desktop anywhere but on the file list, by the drop table.

@@ -91,6 +91,10 @@ void MainWindow::openByType(const QString& path, OpenByType::Action action) {
         choosePanel(PanelId::MediaPlayer);
         mediaPanel_->playFile(path, -1);
         return;
+    case OpenByType::Action::Playlist:
+        choosePanel(PanelId::MediaPlayer);
+        mediaPanel_->openListFile(path);
+        return;
     case OpenByType::Action::Picture:
         imageViewer_->showPicture(path);
         return;

@@ -9,6 +9,7 @@
 #include "media/mediawidgets.h"
 #include "media/model/folderscan.h"
 #include "media/model/namedplaylists.h"
+#include "media/model/playlistformats.h"
 #include "media/model/playlistmodel.h"
 #include "media/nowplayingview.h"
 #include "media/playlistdelegate.h"
@@ -112,8 +113,8 @@ PlayerControl& MediaPlayerPanel::playerControl() {
 
 void MediaPlayerPanel::addPaths(const QStringList& paths) {
     ensureBuilt();
-    list_->addPaths(paths);
-    reportRefusedPaths();
+    ListReading reading;
+    addEntries(expandListFiles(paths, reading), false, reading);
 }
 
 void MediaPlayerPanel::reportRefusedPaths() {
@@ -173,8 +174,32 @@ QStringList leaveOutHeld(const QStringList& paths, QSet<QString>& held) {
 
 void MediaPlayerPanel::addPathsOnce(const QStringList& paths) {
     ensureBuilt();
-    QSet<QString> held = pathsOf(*list_);
-    addPaths(leaveOutHeld(paths, held));
+    ListReading reading;
+    addEntries(expandListFiles(paths, reading), true, reading);
+}
+
+void MediaPlayerPanel::addEntries(const QStringList& paths, bool once, const ListReading& reading) {
+    const int before = list_->fileCount();
+    if (once) {
+        QSet<QString> held = pathsOf(*list_);
+        list_->addPaths(leaveOutHeld(paths, held));
+    } else {
+        list_->addPaths(paths);
+    }
+    reportRefusedPaths();
+    if (!reading.failures.isEmpty())
+        Dialogs::warning(workbench().window(), reading.failures.join(u'\n'));
+    if (reading.names.isEmpty())
+        return;
+    PlaylistFormats::Import skipped;
+    skipped.remote = reading.remote;
+    skipped.unreadable = reading.unreadable;
+    QString text = QStringLiteral("%1 file(s) added to the playlist from %2")
+                       .arg(list_->fileCount() - before)
+                       .arg(reading.names.join(QStringLiteral(", ")));
+    if (const QString left = skipped.skippedText(); !left.isEmpty())
+        text += QStringLiteral("; ") + left;
+    workbench().setStatusLine(text);
 }
 
 void MediaPlayerPanel::addFolderOnce(const QString& folder) {

@@ -38,13 +38,19 @@ public:
     MediaPlayerPanel(Workbench& workbench, MediaEngine& engine, QWidget* parent = nullptr);
     ~MediaPlayerPanel() override;
 
-    // Appends the files in order, then refreshes the playlist.
+    // Appends the files in order, then refreshes the playlist. A playlist of another player (M3U, M3U8,
+    // PLS, XSPF) adds its local entries in its place; the status line counts what was added and skipped.
     void addPaths(const QStringList& paths);
     // Appends every file below `folder` (recursive), scanning off the UI thread; the window stays usable.
     void addFolder(const QString& folder);
     // The same, leaving out every file the playlist already holds (files given to the program again).
     void addPathsOnce(const QStringList& paths);
     void addFolderOnce(const QString& folder);
+    // A playlist of another player opened by the user: its entries join the playlist once, and the first
+    // of them plays.
+    void openListFile(const QString& path);
+    // Writes the playlist's files as M3U8 or XSPF, by the extension chosen in the save dialog.
+    void exportPlaylist();
     // Plays `path`; `index` is its playlist entry or -1 for a file from outside the playlist.
     void playFile(const QString& path, int index);
     // What the desktop's media controls and the hotkeys drive.
@@ -103,6 +109,16 @@ private:
     enum class SaveOccasion { ListChange, Exit };
     bool saveCurrentPlaylist(SaveOccasion occasion);
     void reportRefusedPaths();
+    // What reading playlists of other players gave, for the status line.
+    struct ListReading {
+        QStringList names;
+        qsizetype remote = 0;
+        qsizetype unreadable = 0;
+        QStringList failures;
+    };
+    // `paths` with each playlist file replaced by its entries.
+    QStringList expandListFiles(const QStringList& paths, ListReading& reading);
+    void addEntries(const QStringList& paths, bool once, const ListReading& reading);
     void loadPlaylistFile(bool clearWhenMissing);
     void cancelScans();
     void startNextScan();

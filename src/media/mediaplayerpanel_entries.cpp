@@ -107,6 +107,7 @@ void MediaPlayerPanel::buildContextMenu() {
     add(QStringLiteral("Randomize playlist"), [this] {
         list_->randomize([](int bound) { return int(QRandomGenerator::global()->bounded(bound + 1)); });
     });
+    add(QStringLiteral("Export playlist..."), &MediaPlayerPanel::exportPlaylist);
     contextMenu_->addSeparator();
     add(QStringLiteral("Clear playlist"), &MediaPlayerPanel::clearPlaylist);
     updateOptionActions();

@@ -132,6 +132,8 @@ void TestOpenByType::fileListTable_data() {
     QTest::newRow("archive") << "/a/archive.zip" << Action::Shell;
     QTest::newRow("no extension") << "/a/README" << Action::Shell;
     QTest::newRow("dot in folder only") << "/a.mp3/README" << Action::Shell;
+    QTest::newRow("m3u8 by its whole extension") << "/m/mix.M3U8" << Action::Playlist;
+    QTest::newRow("xspf") << "/m/mix.xspf" << Action::Playlist;
 }
 
 void TestOpenByType::fileListTable() {
@@ -152,6 +154,7 @@ void TestOpenByType::searchWindowTable_data() {
     QTest::newRow("fla goes to the desktop") << "/m/song.fla" << Action::Shell;
     QTest::newRow("mpeg goes to the desktop") << "/v/film.mpeg" << Action::Shell;
     QTest::newRow("text") << "/t/notes.TXT" << Action::Text;
+    QTest::newRow("pls") << "/m/radio.pls" << Action::Playlist;
 }
 
 void TestOpenByType::searchWindowTable() {

@@ -27,9 +27,15 @@ QString wholeExtension(QStringView path) {
     return dot < 0 ? QString() : name.mid(dot).toString().toUpper();
 }
 
+bool isOtherPlaylist(const QString& extension) {
+    return listed(extension, std::array{".M3U", ".M3U8", ".PLS", ".XSPF"});
+}
+
 } // namespace
 
 Action forFileList(QStringView path) {
+    if (isOtherPlaylist(wholeExtension(path)))
+        return Action::Playlist;
     const QString key = ExtensionKey::of(path);
     if (key == QLatin1String(".HTM") || key == QLatin1String(".MHT"))
         return Action::WebPage;
@@ -46,6 +52,8 @@ Action forSearchWindow(QStringView path) {
     const QString extension = wholeExtension(path);
     if (extension.isEmpty())
         return Action::None;
+    if (isOtherPlaylist(extension))
+        return Action::Playlist;
     if (listed(extension,
                std::array{".BMP", ".ICO", ".WMF", ".EMF", ".JPG", ".JPEG", ".PNG", ".TIFF", ".GIF"}))
         return Action::Picture;

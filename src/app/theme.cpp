@@ -37,6 +37,9 @@ void apply(QApplication& app) {
         "QMenu::item:selected { background: #1e3a5a; }"
         "QMenu::item:disabled { color: #5a5e5a; }"
         "QSplitter::handle { background: #202420; }"
+        // The style's own clear button would look through the desktop's icon theme, whose index is
+        // read on first use: a cost before the first picture for one small cross.
+        "QLineEdit { lineedit-clear-button-icon: url(:/icons/clear-text.svg); }"
         "QCheckBox::indicator, QRadioButton::indicator { width: 16px; height: 16px; border: 1px solid "
         "#6a706a;"
         " background: #121512; }"

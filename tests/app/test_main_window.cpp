@@ -199,6 +199,7 @@ private Q_SLOTS:
     void terminationReportsAFailedSaveWithoutABox();
     void choosingThePlayerShowsItsFileAgain();
     void secondaryWindowsAreBuiltOnFirstUse();
+    void searchBoxClearButtonEmptiesIt();
     void narrowestWindowKeepsEveryPlayerControlReachable();
 
     void initTestCase();
@@ -1207,6 +1208,27 @@ void TestMainWindow::secondaryWindowsAreBuiltOnFirstUse() {
     auto* search = w.findChild<SearchWindow*>();
     QVERIFY(search);
     QTRY_VERIFY(search->isVisible());
+}
+
+void TestMainWindow::searchBoxClearButtonEmptiesIt() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* fileSearch = w.filePanel()->findChild<QLineEdit*>("Edit4");
+    QTest::mouseClick(fileSearch, Qt::LeftButton);
+    QTest::keyClicks(fileSearch, "zz");
+    QToolButton* clear = nullptr;
+    for (QToolButton* b : fileSearch->findChildren<QToolButton*>()) {
+        if (b->isVisible())
+            clear = b;
+    }
+    QVERIFY(clear);
+    QVERIFY(!clear->icon().isNull());
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QTRY_VERIFY(fileSearch->text().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -124,6 +124,16 @@ void TestPlaylistFiles::doubleClickedListFillsThePlaylistAndExportReadsBack() {
     QTRY_VERIFY(w.statusLine().contains("0 file(s) added"));
     QCOMPARE(media->playlist().fileCount(), 2);
 
+    // Dropped on the window, a PLS list adds its entries as dropped files do.
+    QFile pls(music.filePath("radio.pls"));
+    QVERIFY(pls.open(QIODevice::WriteOnly));
+    pls.write("[playlist]\nFile2=http://radio.example:8000/\nFile1=02 two.wav\nNumberOfEntries=2\n");
+    pls.close();
+    w.fileOpener()->drop({pls.fileName()});
+    QCOMPARE(files(media->playlist()), (QStringList{first, second, second}));
+    QVERIFY2(w.statusLine().contains("1 file(s) added") && w.statusLine().contains("\"radio.pls\""),
+             qPrintable(w.statusLine()));
+
     auto* menu = media->findChild<QMenu*>("PlaylistMenu");
     QVERIFY(menu);
     QAction* exportAction = nullptr;
@@ -137,7 +147,7 @@ void TestPlaylistFiles::doubleClickedListFillsThePlaylistAndExportReadsBack() {
         exportAction->trigger();
         const PlaylistFormats::Import back = PlaylistFormats::load(target);
         QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
-        QCOMPARE(back.paths, (QStringList{first, second}));
+        QCOMPARE(back.paths, (QStringList{first, second, second}));
     }
     SaveFileDialog::setHook({});
     Dialogs::setResponder({});

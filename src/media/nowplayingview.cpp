@@ -17,14 +17,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSizePolicy>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 NowPlayingView::NowPlayingView(MediaPlayer& player, Workbench& workbench, QWidget* parent)
     : PlaybackView(player, workbench, parent) {
     setObjectName(QStringLiteral("NowPlayingView"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
     auto* fields = new QGridLayout;
     fields->setVerticalSpacing(1);
     const auto field = [&](int r, const QString& caption, const char* name) {
@@ -49,15 +48,14 @@ NowPlayingView::NowPlayingView(MediaPlayer& player, Workbench& workbench, QWidge
     commentField_ = field(5, QStringLiteral("Comment:"), "CommentField");
     filesPlayedLabel_ = new QLabel(this);
     filesPlayedLabel_->setObjectName(QStringLiteral("FilesPlayedLabel"));
-    lastPlayedLabel_ = new QLabel(QStringLiteral("Last played:"), this);
+    lastPlayedLabel_ = new QLabel(lastPlayedText_, this);
     lastPlayedLabel_->setObjectName(QStringLiteral("LastPlayedLabel"));
     lastPlayedLabel_->setCursor(Qt::PointingHandCursor);
     lastPlayedLabel_->installEventFilter(this);
     lastPlayedLabel_->setMinimumWidth(50);
-    fields->addWidget(filesPlayedLabel_, 6, 0, 1, 2);
-    fields->addWidget(lastPlayedLabel_, 7, 0, 1, 2);
+    // The line takes the width it is given and shortens the path to fit (fitLastPlayed()).
+    lastPlayedLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     fields->setColumnStretch(1, 1);
-    row->addLayout(fields, 1);
 
     auto* middle = new QVBoxLayout;
     timeLabel_ = new QLabel(MediaTime::display(0, 0), this);
@@ -92,7 +90,6 @@ NowPlayingView::NowPlayingView(MediaPlayer& player, Workbench& workbench, QWidge
     middle->addWidget(bitrateLabel_);
     middle->addWidget(help, 0, Qt::AlignHCenter);
     middle->addStretch(1);
-    row->addLayout(middle);
 
     // The art's buttons sit above it at the right edge, which stays put when the art changes size, so
     // repeated clicks land on the same button.
@@ -110,7 +107,21 @@ NowPlayingView::NowPlayingView(MediaPlayer& player, Workbench& workbench, QWidge
     artColumn->addLayout(artButtons);
     artColumn->addWidget(artLabel_, 0, Qt::AlignRight | Qt::AlignTop);
     artColumn->addStretch(1);
-    row->addLayout(artColumn);
+
+    // The counters of what was played run below the fields and the time, up to the album art.
+    auto* played = new QVBoxLayout;
+    played->setSpacing(1);
+    played->addWidget(filesPlayedLabel_);
+    played->addWidget(lastPlayedLabel_);
+    played->addStretch(1);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addLayout(fields, 0, 0);
+    grid->addLayout(middle, 0, 1);
+    grid->addLayout(played, 1, 0, 1, 2);
+    grid->addLayout(artColumn, 0, 2, 2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(1, 1);
 
     connect(&player, &MediaPlayer::started, this, &NowPlayingView::showStarted);
     connect(&player, &MediaPlayer::artChanged, this, &NowPlayingView::showArt);
@@ -198,13 +209,24 @@ void NowPlayingView::showPlayed() {
     const PlayOrder& order = player().order();
     if (order.lastPlayedIndex() < 0)
         return;
-    lastPlayedLabel_->setText(QStringLiteral("Last played: %1 (\u2116%2)")
-                                  .arg(order.lastPlayedText())
-                                  .arg(order.lastPlayedIndex()));
+    lastPlayedText_ =
+        QStringLiteral("Last played: %1 (\u2116%2)").arg(order.lastPlayedText()).arg(order.lastPlayedIndex());
+    fitLastPlayed();
     filesPlayedLabel_->setText(QStringLiteral("Total files played: %1").arg(order.filesPlayed()));
 }
 
+void NowPlayingView::fitLastPlayed() {
+    // A path longer than the line loses its middle, so the file's name stays; the tooltip has it whole.
+    const QString shown = lastPlayedLabel_->fontMetrics().elidedText(
+        lastPlayedText_, Qt::ElideMiddle, lastPlayedLabel_->contentsRect().width());
+    lastPlayedLabel_->setText(shown);
+    lastPlayedLabel_->setToolTip(shown == lastPlayedText_ ? QString() : lastPlayedText_);
+}
+
 bool NowPlayingView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lastPlayedLabel_ &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        fitLastPlayed();
     // A click on "Last played:" selects the entry that was played last.
     if (watched == lastPlayedLabel_ && event->type() == QEvent::MouseButtonRelease) {
         const int last = player().order().lastPlayedIndex();

@@ -39,6 +39,7 @@ private:
     void showStarted();
     void showArt();
     void showPlayed();
+    void fitLastPlayed();
     void showPosition();
     void showShortcutHelp();
 
@@ -50,6 +51,7 @@ private:
     QLineEdit* commentField_ = nullptr;
     QLabel* filesPlayedLabel_ = nullptr;
     QLabel* lastPlayedLabel_ = nullptr;
+    QString lastPlayedText_ = QStringLiteral("Last played:");
     QLabel* timeLabel_ = nullptr;
     LevelMeters* meters_ = nullptr;
     QLabel* bitrateLabel_ = nullptr;

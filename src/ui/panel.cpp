@@ -4,6 +4,8 @@
 #include <QLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 Panel::Panel(PanelId id, Workbench& workbench, QWidget* parent)
     : QWidget(parent), id_(id), workbench_(workbench) {
     setObjectName(QLatin1String(panelInfo(id).objectName));
@@ -13,12 +15,29 @@ void Panel::ensureBuilt() {
     if (built_)
         return;
     built_ = true;
+    builtBehind_ = !isVisible();
     build();
 }
 
 void Panel::showEvent(QShowEvent* event) {
     ensureBuilt();
+    if (std::exchange(builtBehind_, false))
+        layOutAfresh();
     QWidget::showEvent(event);
+}
+
+void Panel::layOutAfresh() {
+    // A hidden widget's layout is never activated, so while the panel was built behind another one a
+    // nested layout could keep the size hint it had before its widgets were sized, and the panel was
+    // laid out with it when shown. Every hint is asked afresh, and the panel is laid out at once, before
+    // it is drawn.
+    const QList<QLayout*> layouts = findChildren<QLayout*>();
+    for (QLayout* l : layouts)
+        l->invalidate();
+    for (QWidget* w : findChildren<QWidget*>())
+        w->updateGeometry();
+    for (QLayout* l : layouts)
+        l->activate();
 }
 
 void Panel::orderTabsByReading() {

@@ -51,7 +51,10 @@ protected:
     void showPanelName();
 
 private:
+    void layOutAfresh();
+
     PanelId id_;
     Workbench& workbench_;
     bool built_ = false;
+    bool builtBehind_ = false; // built while another panel was shown
 };

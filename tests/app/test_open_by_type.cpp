@@ -1,6 +1,7 @@
 #include "app/fileopener.h"
 #include "app/mainwindow.h"
 #include "core/localpath.h"
+#include "core/settingsstore.h"
 #include "files/filelistview.h"
 #include "files/filepanel.h"
 #include "files/model/filelistmodel.h"
@@ -18,8 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -111,6 +114,8 @@ private Q_SLOTS:
     void givenPictureAndSongsEachReachTheirPanel();
     void givenFolderAgainAddsNothingTwice();
     void filesInAFolderNamedWithBytesThatAreNotText();
+    void playerBuiltBehindTheViewerShowsItsWholeInformationArea();
+    void lastPlayedFitsBesideTheArtAtTheDefaultSize();
 
 private:
     MpvEngine engine_;
@@ -478,6 +483,80 @@ void TestOpenByType::filesInAFolderNamedWithBytesThatAreNotText() {
     QCOMPARE(w.pageIndex(), int(PanelId::TextEditor));
     QTRY_VERIFY2(w.statusLine().startsWith(shownFolder + "/note.txt"), qPrintable(w.statusLine()));
     QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join("; ")));
+}
+
+// Started on the viewer, the player's panel is built behind it when a folder is given; shown, it has the
+// size a panel built on screen has: the album art and "Last played" are not cut.
+void TestOpenByType::playerBuiltBehindTheViewerShowsItsWholeInformationArea() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    SettingsStore settings = SettingsStore::open(dir.filePath("Settings.ini"));
+    settings.writeInt("Main", "PageIndex", int(PanelId::ImageViewer));
+    QVERIFY(settings.save());
+    QTemporaryDir music;
+    writeWave(music.filePath("a.wav"));
+    writeWave(music.filePath("b.wav"));
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* media = static_cast<MediaPlayerPanel*>(w.panel(PanelId::MediaPlayer));
+    QVERIFY(!media->isBuilt());
+    w.openWhenStarted({music.path()}, nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(media->player().currentIndex(), 0, 10000);
+    QCOMPARE(w.pageIndex(), int(PanelId::MediaPlayer));
+
+    auto* info = media->findChild<QScrollArea*>("PanelFileInfo");
+    auto* art = media->findChild<QLabel*>("AlbumArt");
+    auto* lastPlayed = media->findChild<QLabel*>("LastPlayedLabel");
+    QVERIFY(info && art && lastPlayed);
+    const auto shownWhole = [info](QWidget* control) {
+        const QRect r(control->mapTo(info->viewport(), QPoint(0, 0)), control->size());
+        return control->isVisible() && info->viewport()->rect().contains(r);
+    };
+    QTRY_VERIFY(media->isVisible());
+    QCOMPARE(art->size(), QSize(210, 210));
+    QVERIFY(shownWhole(art));
+    QVERIFY(lastPlayed->height() >= lastPlayed->sizeHint().height());
+    QVERIFY(shownWhole(lastPlayed));
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+// A song deep in a music library, played through in a window of the default size: "Last played" runs up to
+// the album art and shortens the path in its middle, keeping the file's name.
+void TestOpenByType::lastPlayedFitsBesideTheArtAtTheDefaultSize() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    QTemporaryDir music;
+    const QString album = music.filePath("Some Artist/Some Album (Deluxe Edition, Remastered 2020)");
+    QVERIFY(QDir().mkpath(album));
+    const QString song = album + "/01 - A Song With A Rather Long Title.wav";
+    QFile wave(song);
+    QVERIFY(wave.open(QIODevice::WriteOnly));
+    wave.write(silentWave()); // played to its end at once, so it is the last played
+    wave.close();
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), QSize(1050, 810));
+    w.openWhenStarted({album}, nullptr);
+    auto* media = static_cast<MediaPlayerPanel*>(w.panel(PanelId::MediaPlayer));
+    auto* lastPlayed = media->findChild<QLabel*>("LastPlayedLabel");
+    auto* art = media->findChild<QLabel*>("AlbumArt");
+    QVERIFY(lastPlayed && art);
+    const QString whole = QString("Last played: %1 (\u2116%2)").arg(song).arg(0);
+    QTRY_COMPARE_WITH_TIMEOUT(lastPlayed->toolTip(), whole, 10000);
+    const QString shown = lastPlayed->text();
+    QVERIFY2(shown.startsWith("Last played: /") && shown.endsWith("Long Title.wav (\u21160)"),
+             qPrintable(shown));
+    QVERIFY(lastPlayed->fontMetrics().horizontalAdvance(shown) <= lastPlayed->contentsRect().width());
+    // Beside the art, not under it, and wider than the fields' column alone.
+    const int right = lastPlayed->mapTo(media, QPoint(lastPlayed->width(), 0)).x();
+    QVERIFY(right <= art->mapTo(media, QPoint(0, 0)).x());
+    auto* time = media->findChild<QLabel*>("TimeLabel");
+    QVERIFY(right > time->mapTo(media, QPoint(0, 0)).x());
+    QVERIFY(boxes.texts.isEmpty());
 }
 
 QTEST_MAIN(TestOpenByType)

@@ -9,6 +9,7 @@
 #include "app/trayicon.h"
 #include "core/colorvalue.h"
 #include "core/viewrules.h"
+#include "files/favoritefolderswindow.h"
 #include "files/filepanel.h"
 #include "files/renamerwindow.h"
 #include "files/searchwindow.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow(const QString& programFolder, MediaEngine& engine, QWidge
         return renamer;
     });
     filePanel_->setSearchWindowMaker([this] { return new SearchWindow(this); });
+    filePanel_->setFavoritesWindowMaker([this] { return new FavoriteFoldersWindow(programFolder_, this); });
     tray_ = new TrayIcon(this);
     connectMenu();
     connectTray();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/favoritefolderswindow.h"
 #include "files/model/backhistory.h"
 
 #include <QFont>
@@ -58,6 +59,11 @@ public:
     // Made on the first call; null when the panel has neither a window nor a maker.
     SearchWindow* searchWindow();
     RenamerWindow* renamerWindow();
+    // The favorite-folders window, likewise made on its first opening; this panel's and the Search
+    // window's buttons open it, and a folder clicked there opens in the one that called it.
+    void setFavoritesWindowMaker(std::function<FavoriteFoldersWindow*()> make);
+    void setFavoritesWindow(FavoriteFoldersWindow* window);
+    FavoriteFoldersWindow* favoritesWindow();
 
     // What the panel offers to other panels.
     // The current folder as text, and as its real bytes on disk (a name that is not valid text shows
@@ -88,7 +94,9 @@ public:
     void goUp();
     void goBack();
     void goToDesktop();
-    void openTrash();
+    // Shows the Recycle Bin in the desktop's file manager; when nothing can show it, a box on
+    // `messageParent` says so.
+    void openTrash(QWidget* messageParent);
     void selectAll();
     void setMask(const QString& mask);
 
@@ -129,7 +137,6 @@ Q_SIGNALS:
     void viewImagesInFolderRequested(const QString& folder);
     // Space on the file list.
     void randomImageRequested();
-    void favoriteFoldersRequested(const QPoint& globalPos);
     // The folder list finished re-reading (tests and other panels wait for it).
 
 protected:
@@ -152,6 +159,8 @@ private:
     void folderSearchChanged(const QString& text);
     void quickLook(const QByteArray& folder, const QPoint& globalPos);
     void listRootInSearch(const QPoint& globalPos);
+    void openFavoritesFor(FavoriteFoldersWindow::Caller caller, const QPoint& globalPos);
+    void openFavorite(FavoriteFoldersWindow::Caller caller, const QString& folder);
     void widen(bool wide);
     void showFileMenu(const QPoint& globalPos);
     void showFolderMenu(const QPoint& globalPos);
@@ -165,6 +174,8 @@ private:
     QPointer<RenamerWindow> renamer_;
     std::function<SearchWindow*()> makeSearch_;
     std::function<RenamerWindow*()> makeRenamer_;
+    std::function<FavoriteFoldersWindow*()> makeFavorites_;
+    QPointer<FavoriteFoldersWindow> favorites_;
     QByteArray folder_;
     BackHistory history_;
     QByteArray quickLookFolder_;

@@ -109,7 +109,6 @@ void FilePanel::buildLayout() {
                                QStringLiteral("Refresh"));
     favoritesButton_ = toolButton(folderButtons_, "SpeedButton4", QStringLiteral(":/files/star.svg"),
                                   QStringLiteral("Your favorite folders"));
-    favoritesButton_->setEnabled(false); // the favorite-folders window is not built yet
     auto* trash = toolButton(folderButtons_, "SpeedButton5", QStringLiteral(":/files/trash.svg"),
                              QStringLiteral("Recycle Bin"));
     auto* desktop = toolButton(folderButtons_, "SpeedButton6", QStringLiteral(":/files/desktop.svg"),
@@ -137,10 +136,11 @@ void FilePanel::buildLayout() {
     connect(up, &QToolButton::clicked, this, &FilePanel::goUp);
     connect(back, &QToolButton::clicked, this, &FilePanel::goBack);
     connect(refresh, &QToolButton::clicked, this, &FilePanel::refresh);
-    connect(trash, &QToolButton::clicked, this, &FilePanel::openTrash);
+    connect(trash, &QToolButton::clicked, this, [this] { openTrash(this); });
     connect(desktop, &QToolButton::clicked, this, &FilePanel::goToDesktop);
-    connect(favoritesButton_, &QToolButton::clicked, this,
-            [this] { Q_EMIT favoriteFoldersRequested(QCursor::pos() + QPoint(5, 5)); });
+    connect(favoritesButton_, &QToolButton::clicked, this, [this] {
+        openFavoritesFor(FavoriteFoldersWindow::Caller::FilePanel, QCursor::pos() + QPoint(5, 5));
+    });
 
     auto* bottom = new QWidget(splitter_);
     auto* bottomLayout = new QVBoxLayout(bottom);

@@ -1,5 +1,6 @@
 // Navigation of the file panel: opening folders, history, the go-to targets and the Search window.
 #include "files/drivebox.h"
+#include "files/favoritefolderswindow.h"
 #include "files/filelistview.h"
 #include "files/filepanel.h"
 #include "files/folderlist.h"
@@ -8,6 +9,7 @@
 #include "files/searchwindow.h"
 #include "platform/desktopapps.h"
 #include "platform/folderwatcher.h"
+#include "ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QUrl>
@@ -121,15 +124,21 @@ void FilePanel::goToDesktop() {
     openFolder(desktopPath_);
 }
 
-void FilePanel::openTrash() {
+void FilePanel::openTrash(QWidget* messageParent) {
     // The desktop's file manager shows trash:/ where it knows it; otherwise the trash folder itself.
-    if (!DesktopApps::forMimeTypes({QStringLiteral("x-scheme-handler/trash")}).isEmpty() &&
-        QDesktopServices::openUrl(QUrl(QStringLiteral("trash:/"))))
-        return;
     const QString files = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                           QStringLiteral("/Trash/files");
-    QDir().mkpath(files);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(files));
+    QUrl url(QStringLiteral("trash:/"));
+    if (DesktopApps::forMimeTypes({QStringLiteral("x-scheme-handler/trash")}).isEmpty()) {
+        QDir().mkpath(files);
+        url = QUrl::fromLocalFile(files);
+    }
+    QPointer<QWidget> parent = messageParent;
+    DesktopApps::openWithDefault(url, this, [parent, files](const QString& reason) {
+        Dialogs::warning(parent,
+                         QStringLiteral("The Recycle Bin could not be shown: %1.\nIts files are in \"%2\".")
+                             .arg(reason, QDir::toNativeSeparators(files)));
+    });
 }
 
 void FilePanel::folderSearchChanged(const QString& text) {
@@ -172,6 +181,52 @@ void FilePanel::listRootInSearch(const QPoint& globalPos) {
     search_->showAt(globalPos + QPoint(30, -35), kSearchWidth);
 }
 
+void FilePanel::setFavoritesWindowMaker(std::function<FavoriteFoldersWindow*()> make) {
+    makeFavorites_ = std::move(make);
+}
+
+FavoriteFoldersWindow* FilePanel::favoritesWindow() {
+    if (!favorites_ && makeFavorites_)
+        setFavoritesWindow(makeFavorites_());
+    return favorites_;
+}
+
+void FilePanel::setFavoritesWindow(FavoriteFoldersWindow* window) {
+    favorites_ = window;
+    if (window)
+        connect(window, &FavoriteFoldersWindow::folderClicked, this, &FilePanel::openFavorite);
+}
+
+void FilePanel::openFavoritesFor(FavoriteFoldersWindow::Caller caller, const QPoint& globalPos) {
+    FavoriteFoldersWindow* window = favoritesWindow();
+    if (!window)
+        return;
+    if (caller == FavoriteFoldersWindow::Caller::FilePanel) {
+        window->openFor(caller, globalPos, [this] { return currentFolder(); });
+        return;
+    }
+    // From the Search window the favorites open above the pointer.
+    window->openFor(caller, globalPos - QPoint(0, window->height()),
+                    [this] { return search_ ? RawPath::text(search_->path()) : QString(); });
+}
+
+void FilePanel::openFavorite(FavoriteFoldersWindow::Caller caller, const QString& folder) {
+    if (!QFileInfo(folder).isDir()) {
+        Dialogs::warning(favorites_, QStringLiteral("The favorite folder \"%1\" no longer exists. Choose "
+                                                    "another one for its place with \"+\".")
+                                         .arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    if (caller == FavoriteFoldersWindow::Caller::SearchWindow) {
+        if (search_)
+            search_->listFolder(folder, QStringLiteral("*.*"));
+        return;
+    }
+    if (!openFolder(folder))
+        Dialogs::warning(favorites_, QStringLiteral("The favorite folder \"%1\" could not be opened.")
+                                         .arg(QDir::toNativeSeparators(folder)));
+}
+
 void FilePanel::widen(bool wide) {
     auto* splitter = qobject_cast<QSplitter*>(parentWidget());
     const int width = wide ? kWideWidth : kNarrowWidth;
@@ -211,7 +266,10 @@ void FilePanel::setSearchWindow(SearchWindow* search) {
     if (touch_)
         search->setTouchMode(true);
     connect(search, &SearchWindow::openInFilePanel, this, &FilePanel::openRawFolder);
-    connect(search, &SearchWindow::trashRequested, this, &FilePanel::openTrash);
+    connect(search, &SearchWindow::trashRequested, this, [this, search] { openTrash(search); });
+    connect(search, &SearchWindow::favoriteFoldersRequested, this, [this](const QPoint& globalPos) {
+        openFavoritesFor(FavoriteFoldersWindow::Caller::SearchWindow, globalPos);
+    });
     connect(search, &SearchWindow::addToPlaylistRequested, this, &FilePanel::addToPlaylistRequested);
     connect(search, &SearchWindow::addFolderToPlaylistRequested, this,
             &FilePanel::addFolderToPlaylistRequested);

@@ -126,7 +126,6 @@ void SearchWindow::buildLayout() {
         button(this, "SpeedButtonRefresh", QStringLiteral(":/files/refresh.svg"), QStringLiteral("Refresh"));
     auto* favorites = button(this, "SpeedButtonFavorites", QStringLiteral(":/files/star.svg"),
                              QStringLiteral("Your favorite folders"));
-    favorites->setEnabled(false); // the favorite-folders window is not built yet
     auto* desktop = button(this, "SpeedButtonDesktop", QStringLiteral(":/files/desktop.svg"),
                            QStringLiteral("Go to Desktop"));
     auto* del = button(this, "SpeedButtonDelete", QStringLiteral(":/files/delete.svg"),

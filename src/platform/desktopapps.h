@@ -4,6 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
+class QUrl;
+
 // "Open with...": the applications whose .desktop entries handle a file's type. Programs are started
 // with argument lists; the Exec line is split and its field codes expanded without any shell.
 namespace DesktopApps {
@@ -32,5 +37,10 @@ QStringList expandExec(const App& app, const QStringList& files);
 
 // Starts the application detached; false with a reason when it cannot start.
 bool launch(const App& app, const QStringList& files, QString* error = nullptr);
+
+// Opens `url` with the desktop's default program through xdg-open, without waiting for it. `failed` runs
+// (in `context`'s thread, not after `context` is gone) with the reason when xdg-open cannot start or
+// reports that nothing opened the address.
+void openWithDefault(const QUrl& url, QObject* context, std::function<void(const QString& reason)> failed);
 
 } // namespace DesktopApps

@@ -282,4 +282,33 @@ bool launch(const App& app, const QStringList& files, QString* error) {
     return false;
 }
 
+void openWithDefault(const QUrl& url, QObject* context, std::function<void(const QString& reason)> failed) {
+    auto* process = new QProcess(context);
+    process->setProgram(QStringLiteral("xdg-open"));
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        failed(QStringLiteral("xdg-open could not be started (%1)").arg(process->errorString()));
+        process->deleteLater();
+    });
+    QObject::connect(
+        process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
+            process->deleteLater();
+            if (status == QProcess::NormalExit && code == 0)
+                return;
+            // xdg-open's own exit codes.
+            if (status != QProcess::NormalExit)
+                failed(QStringLiteral("xdg-open crashed"));
+            else if (code == 3)
+                failed(QStringLiteral("no program on this desktop opens it (xdg-open found none)"));
+            else if (code == 4)
+                failed(QStringLiteral("the program that should open it failed"));
+            else
+                failed(QStringLiteral("xdg-open ended with code %1").arg(code));
+        });
+    process->start();
+}
+
 } // namespace DesktopApps

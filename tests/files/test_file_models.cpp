@@ -1,4 +1,6 @@
+#include "core/settingsstore.h"
 #include "files/model/backhistory.h"
+#include "files/model/favoritefolders.h"
 #include "files/model/filelistmodel.h"
 #include "files/model/filemask.h"
 #include "files/model/folderreader.h"
@@ -45,6 +47,9 @@ private Q_SLOTS:
     void renamePlanRefuses_data();
     void renamePlanRefuses();
     void renamePlanOrdersChains();
+    void favoriteFolders_data();
+    void favoriteFolders();
+    void favoriteFoldersKeepOldOnFailedSave();
 };
 
 void TestFileModels::masks_data() {
@@ -544,6 +549,79 @@ void TestFileModels::renamePlanOrdersChains() {
     QVERIFY(plan.refusal.isEmpty());
     QCOMPARE(plan.unchanged, 2);
     QVERIFY(plan.steps.isEmpty());
+}
+
+void TestFileModels::favoriteFolders_data() {
+    // Steps: "n=path" puts path into slot n, "n-" sets slot n back to the default; a refused step is
+    // counted and changes nothing.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("refused");
+    const QString r = QStringLiteral("/");
+    QTest::newRow("defaults") << QStringList() << QStringList{r, r, r, r, r, r, r} << 0;
+    QTest::newRow("slots keep their places") << QStringList{"3=/srv/b", "1=/srv/a", "7=/srv/g"}
+                                             << QStringList{"/srv/a", r, "/srv/b", r, r, r, "/srv/g"} << 0;
+    QTest::newRow("replace") << QStringList{"2=/x", "2=/y"} << QStringList{r, "/y", r, r, r, r, r} << 0;
+    QTest::newRow("remove") << QStringList{"5=/x", "4=/w", "5-"} << QStringList{r, r, r, "/w", r, r, r} << 0;
+    QTest::newRow("spaces, accents, = and ;")
+        << QStringList{QStringLiteral("6=/home/me/Música y fotos=1;2")}
+        << QStringList{r, r, r, r, r, QStringLiteral("/home/me/Música y fotos=1;2"), r} << 0;
+    QTest::newRow("line feed refused")
+        << QStringList{"1=/ok", "1=/bad\nname"} << QStringList{"/ok", r, r, r, r, r, r} << 1;
+    QTest::newRow("carriage return refused")
+        << QStringList{"2=/bad\rname"} << QStringList{r, r, r, r, r, r, r} << 1;
+}
+
+void TestFileModels::favoriteFolders() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, expected);
+    QFETCH(int, refused);
+    QTemporaryDir dir;
+    const QString settings = dir.path() + QStringLiteral("/Settings.ini");
+    {
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Main]\r\nPageIndex=4\r\n[FavDirs]\r\nFavDir9=/not/a/slot\r\n");
+    }
+    FavoriteFolders favorites = FavoriteFolders::load(dir.path());
+    int refusals = 0;
+    for (const QString& step : std::as_const(steps)) {
+        const int slot = step.left(1).toInt();
+        QString error;
+        const bool ok = step.at(1) == u'-' ? favorites.clearFolder(slot, &error)
+                                           : favorites.setFolder(slot, step.mid(2), &error);
+        QCOMPARE(error.isEmpty(), ok);
+        if (!ok) {
+            QVERIFY2(error.contains(QStringLiteral("line break")), qPrintable(error));
+            ++refusals;
+        }
+    }
+    QCOMPARE(refusals, refused);
+    QCOMPARE(favorites.folders(), expected);
+    // Every change is in the file at once; the rest of the settings file is kept.
+    QCOMPARE(FavoriteFolders::load(dir.path()).folders(), expected);
+    const SettingsStore store = SettingsStore::open(settings);
+    QCOMPARE(store.readInt(u"Main", u"PageIndex", 0), 4);
+    QCOMPARE(store.readString(u"FavDirs", u"FavDir9", QString()), QStringLiteral("/not/a/slot"));
+}
+
+void TestFileModels::favoriteFoldersKeepOldOnFailedSave() {
+    QTemporaryDir dir;
+    FavoriteFolders favorites = FavoriteFolders::load(dir.path());
+    QString error;
+    QVERIFY(favorites.setFolder(1, QStringLiteral("/srv/old"), &error));
+    // A settings file that cannot be read whole is never saved over: here it is a folder.
+    const QString settings = dir.path() + QStringLiteral("/Settings.ini");
+    QVERIFY(QFile::rename(settings, settings + QStringLiteral(".kept")));
+    QVERIFY(QDir().mkdir(settings));
+    const bool saved = favorites.setFolder(1, QStringLiteral("/srv/new"), &error);
+    QVERIFY(QDir().rmdir(settings));
+    QVERIFY(QFile::rename(settings + QStringLiteral(".kept"), settings));
+    QVERIFY(!saved);
+    QVERIFY2(error.contains(QStringLiteral("Settings.ini")) && error.contains(QStringLiteral("/srv/old")),
+             qPrintable(error));
+    QCOMPARE(favorites.folder(1), QStringLiteral("/srv/old"));
+    QCOMPARE(FavoriteFolders::load(dir.path()).folder(1), QStringLiteral("/srv/old"));
 }
 
 QTEST_GUILESS_MAIN(TestFileModels)

@@ -2,12 +2,31 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QStyleFactory>
+#include <QProxyStyle>
+
+namespace {
+
+// Fusion with the menu bar's "more" arrow drawn from our own icons: the style's picture of it is the
+// first image file of a start, and reading one loads every image format plug-in before the first
+// picture.
+class ThemeStyle final : public QProxyStyle {
+public:
+    ThemeStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (icon == SP_ToolBarHorizontalExtensionButton)
+            return QIcon(QStringLiteral(":/icons/more.svg"));
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+
+} // namespace
 
 namespace Theme {
 
 void apply(QApplication& app) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new ThemeStyle);
     const QColor window(10, 12, 10);
     const QColor base(18, 21, 18);
     const QColor text(200, 200, 200);

@@ -200,6 +200,7 @@ private Q_SLOTS:
     void choosingThePlayerShowsItsFileAgain();
     void secondaryWindowsAreBuiltOnFirstUse();
     void searchBoxClearButtonEmptiesIt();
+    void menuBarMoreArrowHasItsPicture();
     void narrowestWindowKeepsEveryPlayerControlReachable();
 
     void initTestCase();
@@ -1229,6 +1230,20 @@ void TestMainWindow::searchBoxClearButtonEmptiesIt() {
     QVERIFY(!clear->icon().isNull());
     QTest::mouseClick(clear, Qt::LeftButton);
     QTRY_VERIFY(fileSearch->text().isEmpty());
+}
+
+void TestMainWindow::menuBarMoreArrowHasItsPicture() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    auto* more = w.menuBar()->findChild<QToolButton*>("qt_menubar_ext_button");
+    QVERIFY(more);
+    const QImage arrow = more->icon().pixmap(QSize(12, 12)).toImage();
+    QVERIFY(!arrow.isNull());
+    QImage empty(arrow.size(), arrow.format());
+    empty.fill(Qt::transparent);
+    QVERIFY(arrow != empty);
 }
 
 QTEST_MAIN(TestMainWindow)

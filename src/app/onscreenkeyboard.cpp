@@ -46,7 +46,7 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent) {
     closeButton_->setFocusPolicy(Qt::NoFocus);
     connect(closeButton_, &QToolButton::clicked, this, &OnScreenKeyboard::toggle);
 
-    buildKeys();
+    // The keys are built on the first showing: most starts never show the keyboard.
     setFixedHeight(0);
     hide();
 }
@@ -56,6 +56,8 @@ void OnScreenKeyboard::toggle() {
         setFixedHeight(0);
         hide();
     } else {
+        if (grid_->count() == 0)
+            buildKeys();
         setFixedHeight(kAreaHeight);
         show();
     }

@@ -555,6 +555,7 @@ void TestMainWindow::onScreenKeyboardTypesIntoTheFocusedControl() {
     edit->setFocus();
     auto* keyboard = w.findChild<QWidget*>("Panel40");
     QVERIFY(keyboard->isHidden());
+    QVERIFY(keyboard->findChildren<QToolButton*>().size() < 5); // its keys come with its first showing
     w.toggleKeyboard();
     QTRY_COMPARE(keyboard->height(), 250);
     const QList<QToolButton*> keys = keyboard->findChildren<QToolButton*>();

@@ -35,6 +35,12 @@ bool isPictureKey(QStringView key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+bool isPicture(QStringView path) {
+    char16_t key[4];
+    return isPictureKey(QStringView(key, into(path, key))) &&
+           extensionOf(path).compare(u".WEBM", Qt::CaseInsensitive) != 0;
+}
+
 QString of(QStringView path) {
     char16_t key[4];
     const qsizetype n = into(path, key);

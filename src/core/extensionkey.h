@@ -14,9 +14,7 @@ qsizetype into(QStringView path, char16_t (&out)[4]);
 // The keys of the pictures the image viewer shows: ".BMP", ".ICO", ".WMF", ".EMF", ".JPG", ".JPE",
 // ".PNG", ".TIF", ".GIF", and ".WEB" and ".SVG", which the picture plug-ins read as well.
 bool isPictureKey(QStringView key);
-inline bool isPicture(QStringView path) {
-    char16_t key[4];
-    return isPictureKey(QStringView(key, into(path, key)));
-}
+// By key, except that a ".webm" video, which shares the key of ".webp", is no picture.
+bool isPicture(QStringView path);
 
 } // namespace ExtensionKey

@@ -141,6 +141,13 @@ void MediaPlayer::playCurrentFile() {
 void MediaPlayer::onLoaded() {
     if (loadingFile_.isEmpty())
         return;
+    if (loadingEngine_ == Engine::Audio && engine_.hasVideoTrack()) {
+        // An MP4 holds sound only or a film; which one shows once it is open. A film starts over as video.
+        loadingEngine_ = Engine::Video;
+        Q_EMIT videoShown(true);
+        engine_.load(loadingFile_, MediaEngine::Kind::Video);
+        return;
+    }
     const Engine kind = loadingEngine_;
     const QString path = loadingFile_;
     loadingFile_.clear();

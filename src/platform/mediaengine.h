@@ -49,6 +49,8 @@ public:
     virtual std::optional<Levels> levels() const = 0;
     // File size in bytes of the loaded item, for the bit rate; 0 when unknown.
     virtual qint64 fileSize() const = 0;
+    // The loaded item holds a moving picture (a cover picture does not count), whatever its kind.
+    virtual bool hasVideoTrack() const { return false; }
 
     // 0 .. 65000, the player's own volume.
     virtual void setVolume(int volume) = 0;

@@ -77,7 +77,10 @@ public:
                 QStringLiteral("audio/x-mod"),        QStringLiteral("audio/x-xm"),
                 QStringLiteral("audio/x-s3m"),        QStringLiteral("audio/x-it"),
                 QStringLiteral("video/mpeg"),         QStringLiteral("video/x-msvideo"),
-                QStringLiteral("video/x-ms-wmv"),     QStringLiteral("video/mp4")};
+                QStringLiteral("video/x-ms-wmv"),     QStringLiteral("video/mp4"),
+                QStringLiteral("video/x-m4v"),        QStringLiteral("audio/x-opus+ogg"),
+                QStringLiteral("audio/x-matroska"),   QStringLiteral("video/x-matroska"),
+                QStringLiteral("video/webm"),         QStringLiteral("video/quicktime")};
     }
 
 public Q_SLOTS:

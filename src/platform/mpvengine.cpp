@@ -213,6 +213,7 @@ void MpvEngine::load(const QString& path, Kind kind) {
     pendingSeek_.reset();
     length_ = position_ = 0;
     fileSize_ = 0;
+    hasVideoTrack_ = false;
     // The first item may come before the program's own start of the engine (just after the window
     // shows); an engine that was shut down stays down.
     if (!handle_ && !wasShutDown_)
@@ -281,6 +282,7 @@ void MpvEngine::unload() {
     pendingSeek_.reset();
     length_ = position_ = 0;
     fileSize_ = 0;
+    hasVideoTrack_ = false;
     updateState();
 }
 

@@ -40,6 +40,7 @@ public:
     void seek(double seconds) override;
     std::optional<Levels> levels() const override;
     qint64 fileSize() const override { return fileSize_; }
+    bool hasVideoTrack() const override { return hasVideoTrack_; }
 
     void setVolume(int volume) override;
     int volume() const override { return volume_; }
@@ -98,6 +99,7 @@ private:
     double length_ = 0;
     double position_ = 0;
     qint64 fileSize_ = 0;
+    bool hasVideoTrack_ = false;
     int volume_ = 65000;
     int lastError_ = 0;
     QPointer<MpvVideoWindow> video_;

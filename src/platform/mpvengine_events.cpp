@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -151,6 +152,28 @@ void MpvEngine::drainEvents() {
         draining_ = false;
 }
 
+namespace {
+
+// A track-list entry of type "video" that is not a still (the cover of an audio file is one).
+bool isMovingPicture(const mpv_node& track) {
+    if (track.format != MPV_FORMAT_NODE_MAP)
+        return false;
+    bool video = false;
+    bool still = false;
+    const mpv_node_list& fields = *track.u.list;
+    for (int i = 0; i < fields.num; ++i) {
+        const std::string_view key = fields.keys[i];
+        const mpv_node& value = fields.values[i];
+        if (key == "type" && value.format == MPV_FORMAT_STRING)
+            video = std::string_view(value.u.string) == "video";
+        else if ((key == "albumart" || key == "image") && value.format == MPV_FORMAT_FLAG)
+            still = still || value.u.flag != 0;
+    }
+    return video && !still;
+}
+
+} // namespace
+
 void MpvEngine::readLoadedFacts() {
     double duration = 0;
     if (lib_->mpv_get_property(handle_, "duration", MPV_FORMAT_DOUBLE, &duration) >= 0 && duration > 0)
@@ -158,6 +181,14 @@ void MpvEngine::readLoadedFacts() {
     int64_t size = 0;
     if (lib_->mpv_get_property(handle_, "file-size", MPV_FORMAT_INT64, &size) >= 0 && size > 0)
         fileSize_ = size;
+    hasVideoTrack_ = false;
+    mpv_node tracks{};
+    if (lib_->mpv_get_property(handle_, "track-list", MPV_FORMAT_NODE, &tracks) < 0)
+        return;
+    if (tracks.format == MPV_FORMAT_NODE_ARRAY)
+        for (int i = 0; i < tracks.u.list->num && !hasVideoTrack_; ++i)
+            hasVideoTrack_ = isMovingPicture(tracks.u.list->values[i]);
+    lib_->mpv_free_node_contents(&tracks);
 }
 
 // Handles one event; the event's memory belongs to mpv and is not touched after a signal goes out,

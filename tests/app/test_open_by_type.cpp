@@ -139,6 +139,10 @@ void TestOpenByType::fileListTable_data() {
     QTest::newRow("dot in folder only") << "/a.mp3/README" << Action::Shell;
     QTest::newRow("m3u8 by its whole extension") << "/m/mix.M3U8" << Action::Playlist;
     QTest::newRow("xspf") << "/m/mix.xspf" << Action::Playlist;
+    QTest::newRow("opus") << "/m/song.opus" << Action::Media;
+    QTest::newRow("webm") << "/v/clip.WebM" << Action::Media;
+    QTest::newRow("mov") << "/v/clip.mov" << Action::Media;
+    QTest::newRow("webp is not a video") << "/p/photo.webp" << Action::Shell;
 }
 
 void TestOpenByType::fileListTable() {
@@ -160,6 +164,9 @@ void TestOpenByType::searchWindowTable_data() {
     QTest::newRow("mpeg goes to the desktop") << "/v/film.mpeg" << Action::Shell;
     QTest::newRow("text") << "/t/notes.TXT" << Action::Text;
     QTest::newRow("pls") << "/m/radio.pls" << Action::Playlist;
+    QTest::newRow("mkv") << "/v/film.mkv" << Action::Media;
+    QTest::newRow("mka") << "/m/song.MKA" << Action::Media;
+    QTest::newRow("webm") << "/v/clip.webm" << Action::Media;
 }
 
 void TestOpenByType::searchWindowTable() {

@@ -89,7 +89,21 @@ void TestPlaylist::extensionKeys_data() {
     QTest::newRow("it is a module") << "/m/tune.it"
                                     << ".IT" << module;
     QTest::newRow("mkv") << "/m/clip.mkv"
-                         << ".MKV" << none;
+                         << ".MKV" << video;
+    QTest::newRow("mka") << "/m/tune.mka"
+                         << ".MKA" << audio;
+    QTest::newRow("mov") << "/m/clip.MOV"
+                         << ".MOV" << video;
+    QTest::newRow("m4v is video") << "/m/clip.m4v"
+                                  << ".M4V" << video;
+    QTest::newRow("opus by its whole name") << "/m/tune.Opus"
+                                            << ".OPU" << audio;
+    QTest::newRow("webm by its whole name") << "/m/clip.webm"
+                                            << ".WEB" << video;
+    QTest::newRow("webp stays a picture") << "/m/photo.webp"
+                                          << ".WEB" << none;
+    QTest::newRow("opu is nothing") << "/m/tune.opu"
+                                    << ".OPU" << none;
     QTest::newRow("txt") << "/m/notes.txt"
                          << ".TXT" << none;
     QTest::newRow("no extension") << "/m.dir/README"
@@ -106,6 +120,8 @@ void TestPlaylist::extensionKeys() {
     QCOMPARE(ExtensionKey::of(path), key);
     QCOMPARE(int(MediaKind::engineForPath(path)), engine);
     QCOMPARE(MediaKind::isMediaPath(path), engine != int(MediaKind::Engine::None));
+    if (key == QLatin1String(".WEB"))
+        QCOMPARE(ExtensionKey::isPicture(path), engine == int(MediaKind::Engine::None));
 }
 
 void TestPlaylist::timeText_data() {
@@ -149,7 +165,7 @@ void TestPlaylist::refreshKeepsMediaAndOneMarker() {
     PlaylistModel m;
     m.setEntries({{"/m/song.flac"},
                   {kMarker},
-                  {"/m/clip.mkv"},
+                  {"/m/clip.vob"},
                   {"/m/notes.txt"},
                   {"/m/tune.wv"},
                   {"/m/tune.wvx"},

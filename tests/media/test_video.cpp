@@ -49,6 +49,7 @@ private Q_SLOTS:
     void init() { g_boxes.clear(); }
     void videoTakesThePlaylistsPlace();
     void videoWithoutWidgetPlaysItsSound();
+    void mp4ShowsAPictureOnlyWhenItHoldsOne();
 
 private:
     bool offscreen() const { return QGuiApplication::platformName() == "offscreen"; }
@@ -163,6 +164,40 @@ void TestVideo::videoWithoutWidgetPlaysItsSound() {
     QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 0.5, 10000);
     QCOMPARE(failed.count(), 0);
     QCOMPARE(engine.state(), MediaEngine::State::Playing);
+}
+
+void TestVideo::mp4ShowsAPictureOnlyWhenItHoldsOne() {
+    const QString film = dir_.filePath("film.mp4");
+    const QString song = dir_.filePath("song.mp4");
+    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "color=c=red:size=160x120:rate=25:duration=1", "-f", "lavfi", "-i",
+                    "sine=frequency=440:duration=1", "-c:v", "mpeg4", "-c:a", "aac", "-shortest", film}));
+    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "sine=frequency=550:duration=3", "-c:a", "aac", song}));
+    MpvEngine engine;
+    QVERIFY(engine.start());
+    FakeWorkbench bench(dir_.filePath("prog"));
+    MediaPlayerPanel panel(bench, engine);
+    panel.ensureBuilt();
+    panel.resize(800, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto* video = panel.findChild<QWidget*>("PanelVideo");
+    auto* playlist = panel.findChild<QWidget*>("PlaylistArea");
+    QVERIFY(video && playlist);
+
+    panel.playFile(song, -1);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 0.3, 10000);
+    QVERIFY(!video->isVisible() && playlist->isVisible());
+    QCOMPARE(panel.player().playingEngine(), MediaKind::Engine::Audio);
+
+    panel.playFile(film, -1);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.player().playingEngine(), MediaKind::Engine::Video, 10000);
+    QVERIFY(video->isVisible() && !playlist->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(engine.state(), MediaEngine::State::Playing, 10000);
+    QVERIFY2(g_boxes.isEmpty(), qPrintable(g_boxes.value(0).text));
+
+    panel.playFile(song, -1);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.player().playingEngine(), MediaKind::Engine::Audio, 10000);
+    QVERIFY(!video->isVisible() && playlist->isVisible());
 }
 
 QTEST_MAIN(TestVideo)

@@ -27,6 +27,12 @@ QString wholeExtension(QStringView path) {
     return dot < 0 ? QString() : name.mid(dot).toString().toUpper();
 }
 
+// Media types the player knows besides the tables, matched by their whole extension since ".WEBM" shares
+// its key with ".webp".
+bool isExtraMedia(const QString& extension) {
+    return listed(extension, std::array{".OPUS", ".MKA", ".MKV", ".WEBM", ".MOV"});
+}
+
 bool isOtherPlaylist(const QString& extension) {
     return listed(extension, std::array{".M3U", ".M3U8", ".PLS", ".XSPF"});
 }
@@ -34,8 +40,11 @@ bool isOtherPlaylist(const QString& extension) {
 } // namespace
 
 Action forFileList(QStringView path) {
-    if (isOtherPlaylist(wholeExtension(path)))
+    const QString extension = wholeExtension(path);
+    if (isOtherPlaylist(extension))
         return Action::Playlist;
+    if (isExtraMedia(extension))
+        return Action::Media;
     const QString key = ExtensionKey::of(path);
     if (key == QLatin1String(".HTM") || key == QLatin1String(".MHT"))
         return Action::WebPage;
@@ -54,6 +63,8 @@ Action forSearchWindow(QStringView path) {
         return Action::None;
     if (isOtherPlaylist(extension))
         return Action::Playlist;
+    if (isExtraMedia(extension))
+        return Action::Media;
     if (listed(extension,
                std::array{".BMP", ".ICO", ".WMF", ".EMF", ".JPG", ".JPEG", ".PNG", ".TIFF", ".GIF"}))
         return Action::Picture;

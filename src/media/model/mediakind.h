@@ -7,13 +7,12 @@ namespace MediaKind {
 
 enum class Engine { None, Video, Audio, Module };
 
+// By key alone; ".OPUS" and ".WEBM" files need their whole name, so engineForPath() for a file.
 Engine engineFor(QStringView key);
-inline Engine engineForPath(QStringView path) {
-    return engineFor(ExtensionKey::of(path));
-}
+Engine engineForPath(QStringView path);
 // The keys the playlist refresh keeps: every video, audio and module key.
 bool isMediaKey(QStringView key);
-// Same as isMediaKey(of(path)) without allocating; the refresh runs it on every entry.
+// Whether engineForPath() finds an engine, without allocating; the refresh runs it on every entry.
 bool isMediaPath(QStringView path);
 
 } // namespace MediaKind

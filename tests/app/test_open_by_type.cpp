@@ -1,3 +1,4 @@
+#include "../support/silent_wave.h"
 #include "app/fileopener.h"
 #include "app/mainwindow.h"
 #include "core/localpath.h"
@@ -39,32 +40,6 @@ using Action = OpenByType::Action;
 Q_DECLARE_METATYPE(OpenByType::Action)
 
 namespace {
-
-// Silence, 8 kHz mono 8-bit; a quarter second unless told.
-QByteArray silentWave(quint32 samples = 2000) {
-    QByteArray wave("RIFF");
-    auto le32 = [&wave](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            wave.append(char((v >> (8 * i)) & 0xff));
-    };
-    auto le16 = [&wave](quint16 v) {
-        wave.append(char(v & 0xff));
-        wave.append(char(v >> 8));
-    };
-    le32(36 + samples);
-    wave.append("WAVEfmt ");
-    le32(16);
-    le16(1);
-    le16(1);
-    le32(8000);
-    le32(8000);
-    le16(1);
-    le16(8);
-    wave.append("data");
-    le32(samples);
-    wave.append(QByteArray(int(samples), char(0x80)));
-    return wave;
-}
 
 // Long enough that it still plays when the test looks: a minute.
 void writeWave(const QString& path) {
@@ -182,7 +157,7 @@ void TestOpenByType::doubleClickPlaysMediaFromOutsideThePlaylist() {
     {
         QFile wave(music.filePath("song.wav"));
         QVERIFY(wave.open(QIODevice::WriteOnly));
-        wave.write(silentWave());
+        wave.write(silentWave(2000));
     }
     MainWindow w(dir.path(), engine_);
     w.show();
@@ -540,7 +515,7 @@ void TestOpenByType::lastPlayedFitsBesideTheArtAtTheDefaultSize() {
     const QString song = album + "/01 - A Song With A Rather Long Title.wav";
     QFile wave(song);
     QVERIFY(wave.open(QIODevice::WriteOnly));
-    wave.write(silentWave()); // played to its end at once, so it is the last played
+    wave.write(silentWave(2000)); // played to its end at once, so it is the last played
     wave.close();
     BoxRecorder boxes;
     MainWindow w(dir.path(), engine_);

@@ -1,3 +1,4 @@
+#include "../support/silent_wave.h"
 #include "app/fileopener.h"
 #include "app/mainwindow.h"
 #include "files/filelistview.h"
@@ -22,31 +23,9 @@ namespace {
 
 // Silence, 8 kHz mono 8-bit, a minute long: it still plays when the test looks.
 void writeWave(const QString& path) {
-    const quint32 samples = 60 * 8000;
-    QByteArray wave("RIFF");
-    auto le32 = [&wave](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            wave.append(char((v >> (8 * i)) & 0xff));
-    };
-    auto le16 = [&wave](quint16 v) {
-        wave.append(char(v & 0xff));
-        wave.append(char(v >> 8));
-    };
-    le32(36 + samples);
-    wave.append("WAVEfmt ");
-    le32(16);
-    le16(1);
-    le16(1);
-    le32(8000);
-    le32(8000);
-    le16(1);
-    le16(8);
-    wave.append("data");
-    le32(samples);
-    wave.append(QByteArray(int(samples), char(0x80)));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(wave);
+    file.write(silentWave(60 * 8000));
 }
 
 QStringList files(const PlaylistModel& list) {

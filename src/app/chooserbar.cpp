@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QIcon>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolButton>
@@ -59,7 +60,11 @@ void ChooserBar::setChecked(PanelId id) {
 }
 
 void ChooserBar::setBackground(const QColor& color) {
-    strip_->setStyleSheet(QStringLiteral("#ChooserStrip { background: %1; }").arg(color.name()));
+    // A palette, not a style sheet: re-styling the strip and its fifteen buttons is a cost at every start.
+    QPalette palette = strip_->palette();
+    palette.setColor(QPalette::Window, color);
+    strip_->setPalette(palette);
+    strip_->setAutoFillBackground(true);
 }
 
 void ChooserBar::setTop(bool top) {

@@ -201,6 +201,7 @@ private Q_SLOTS:
     void secondaryWindowsAreBuiltOnFirstUse();
     void searchBoxClearButtonEmptiesIt();
     void menuBarMoreArrowHasItsPicture();
+    void chooserBarTakesItsColour();
     void narrowestWindowKeepsEveryPlayerControlReachable();
 
     void initTestCase();
@@ -1245,6 +1246,20 @@ void TestMainWindow::menuBarMoreArrowHasItsPicture() {
     QImage empty(arrow.size(), arrow.format());
     empty.fill(Qt::transparent);
     QVERIFY(arrow != empty);
+}
+
+void TestMainWindow::chooserBarTakesItsColour() {
+    QTemporaryDir dir;
+    prepareFolder(dir.path());
+    BoxRecorder boxes;
+    MainWindow w(dir.path(), engine_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* strip = w.chooserBar()->findChild<QWidget*>("ChooserStrip");
+    QVERIFY(strip);
+    const QColor colour(0x30, 0x60, 0x90);
+    w.chooserBar()->setBackground(colour);
+    QCOMPARE(mainColor(strip), colour);
 }
 
 QTEST_MAIN(TestMainWindow)

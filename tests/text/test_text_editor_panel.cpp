@@ -257,7 +257,7 @@ void TestTextEditorPanel::largeFileShowsItsBeginningFirst() {
 void TestTextEditorPanel::largeFileKeepsTheWindowAnswering() {
     QRandomGenerator random(11);
     QByteArray text;
-    while (text.size() < (3 << 20)) {
+    while (text.size() < (6 << 20)) {
         for (int w = 4 + int(random.bounded(12)); w > 0; --w) {
             for (int c = 2 + int(random.bounded(8)); c > 0; --c)
                 text.append(char('a' + random.bounded(26)));
@@ -308,9 +308,9 @@ void TestTextEditorPanel::largeFileKeepsTheWindowAnswering() {
     QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
     QTest::qWait(50);
     tick.stop();
-    // Laying out or swapping the whole text in one go takes 57 ms or more; the panel's steps about 25, with
-    // room for a loaded machine.
-    QVERIFY2(longestGapCpu < 50, qPrintable(QStringLiteral("%1 ms without an answer").arg(longestGapCpu)));
+    // Laying out or swapping the whole 6 MB in one go takes 115 ms or more; the panel's steps about 25,
+    // with room for a loaded machine.
+    QVERIFY2(longestGapCpu < 80, qPrintable(QStringLiteral("%1 ms without an answer").arg(longestGapCpu)));
     int laidOut = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         laidOut += LazyTextLayout::isLaidOut(block) ? 1 : 0;

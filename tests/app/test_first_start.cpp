@@ -1,3 +1,4 @@
+#include "../support/fake_notifications.h"
 // The real program's first start on an X display: it says once which global hotkeys it holds.
 #include "core/settingsstore.h"
 
@@ -32,21 +33,6 @@ bool stop(QProcess& process) {
 
 } // namespace
 
-// The desktop's notification service, as far as the program uses it: remembers every title and text.
-class FakeNotifications : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    QStringList texts;
-    QStringList hotkeyNotices() const { return texts.filter("Global hotkeys"); }
-public Q_SLOTS:
-    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
-                const QStringList&, const QVariantMap&, int) {
-        texts.append(summary + ": " + body);
-        return uint(texts.size());
-    }
-};
-
 class TestFirstStart : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -57,16 +43,14 @@ void TestFirstStart::hotkeysAreAnnouncedOnce() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     QVERIFY2(bus.isConnected(), "the test runs on a private session bus");
     FakeNotifications notifications;
-    QVERIFY(bus.registerObject("/org/freedesktop/Notifications", &notifications,
-                               QDBusConnection::ExportAllSlots));
-    QVERIFY(bus.registerService("org.freedesktop.Notifications"));
+    QVERIFY(notifications.serveOn(bus));
 
     QTemporaryDir dir;
     QVERIFY(install(dir.path()));
     QProcess first;
     QVERIFY(start(first, dir.path()));
-    QTRY_COMPARE_WITH_TIMEOUT(notifications.hotkeyNotices().size(), 1, 15000);
-    const QString notice = notifications.hotkeyNotices().first();
+    QTRY_COMPARE_WITH_TIMEOUT(notifications.texts.filter("Global hotkeys").size(), 1, 15000);
+    const QString notice = notifications.texts.filter("Global hotkeys").first();
     for (const char* key :
          {"Ctrl+D", "Ctrl+P", "Ctrl+S", "Ctrl+N", "Ctrl+B", "Ctrl+1", "Ctrl+Num +", "Ctrl+Num -", "Ctrl+Z"})
         QVERIFY2(notice.contains(QLatin1String(key)), qPrintable(notice));
@@ -80,7 +64,7 @@ void TestFirstStart::hotkeysAreAnnouncedOnce() {
     QVERIFY(start(second, dir.path()));
     QTest::qWait(3000); // past the deferred step of the second start, answering the bus meanwhile
     QCOMPARE(second.state(), QProcess::Running);
-    QCOMPARE(notifications.hotkeyNotices().size(), 1);
+    QCOMPARE(notifications.texts.filter("Global hotkeys").size(), 1);
     QVERIFY(stop(second));
 }
 

@@ -1,3 +1,4 @@
+#include "../support/fake_notifications.h"
 #include "../support/main_key_order.h"
 #include "core/settingsstore.h"
 #include "core/textfile.h"
@@ -35,20 +36,6 @@ QByteArray readBytes(const QString& path) {
 }
 
 } // namespace
-
-// The desktop's notification service, as far as the program uses it: remembers every text.
-class FakeNotifications : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    QStringList texts;
-public Q_SLOTS:
-    uint Notify(const QString&, uint, const QString&, const QString&, const QString& body, const QStringList&,
-                const QVariantMap&, int) {
-        texts.append(body);
-        return uint(texts.size());
-    }
-};
 
 // Runs a copy of the real program in its own folder and ends it the way the system does.
 class TestShutdownSignal : public QObject {
@@ -126,9 +113,7 @@ void TestShutdownSignal::failedSaveDuringTerminationIsReportedAndTheProgramEnds(
     QDBusConnection bus = QDBusConnection::sessionBus();
     QVERIFY2(bus.isConnected(), "the test runs on a private session bus");
     FakeNotifications notifications;
-    QVERIFY(bus.registerObject("/org/freedesktop/Notifications", &notifications,
-                               QDBusConnection::ExportAllSlots));
-    QVERIFY(bus.registerService("org.freedesktop.Notifications"));
+    QVERIFY(notifications.serveOn(bus));
 
     QTemporaryDir dir;
     QVERIFY(install(dir.path(), true));

@@ -1,3 +1,4 @@
+#include "../support/fake_notifications.h"
 // The whole road of the desktop's media keys: playerctl on a private session bus, the MPRIS adaptor, the
 // player panel and the real engine playing generated tones.
 #include "media/mediaplayer.h"
@@ -43,20 +44,6 @@ QString playerctl(const QStringList& args) {
         QTest::qWait(20);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
-
-// The desktop's notification service, as far as the program uses it: remembers every text.
-class FakeNotifications : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    QStringList texts;
-public Q_SLOTS:
-    uint Notify(const QString&, uint, const QString&, const QString&, const QString& body, const QStringList&,
-                const QVariantMap&, int) {
-        texts.append(body);
-        return uint(texts.size());
-    }
-};
 
 } // namespace
 
@@ -121,9 +108,7 @@ void TestMediaDesktopControls::callsFromTheBusRaiseNoBox() {
     const auto unanswer = qScopeGuard([] { Dialogs::setResponder({}); });
     FakeNotifications notifications;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    QVERIFY(bus.registerObject("/org/freedesktop/Notifications", &notifications,
-                               QDBusConnection::ExportAllSlots));
-    QVERIFY(bus.registerService("org.freedesktop.Notifications"));
+    QVERIFY(notifications.serveOn(bus));
     const auto unregister = qScopeGuard([&bus] {
         bus.unregisterService("org.freedesktop.Notifications");
         bus.unregisterObject("/org/freedesktop/Notifications");
